@@ -1,0 +1,7 @@
+#include "platform/os/keyboard.h"
+
+namespace kx::os {
+
+bool KeyHeld(ModifierKey) { return false; }
+
+} // namespace kx::os

@@ -1,0 +1,15 @@
+#pragma once
+// The silent abort: a command that has already told the user what went wrong ends itself by
+// throwing EAbort. The application's exception event never shows it.
+#include <stdexcept>
+
+namespace kx {
+
+class EAbort : public std::runtime_error {
+public:
+    EAbort() : std::runtime_error("Operation aborted") {}
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
+
+} // namespace kx

@@ -1,0 +1,14 @@
+#pragma once
+// Drives modal dialogs as a user would: the action runs once the dialog is up and
+// its nested event loop is running.
+#include <functional>
+
+class QWidget;
+
+namespace kx::test {
+
+// Runs action on the next modal widget that appears (polling every 20 ms, giving up after
+// timeoutMs). Call it before the code that opens the dialog.
+void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+} // namespace kx::test
