@@ -36,3 +36,15 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite)
 }
 
 } // namespace kx::os
+
+namespace kx::os {
+
+bool MakeExecutable(const fs::path& file)
+{
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+    return !ec;
+}
+
+} // namespace kx::os

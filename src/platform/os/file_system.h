@@ -17,3 +17,10 @@ bool RemoveEmptyDirectory(const std::filesystem::path& dir);
 bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite);
 
 } // namespace kx::os
+
+namespace kx::os {
+
+// Lets the owner, group and others run the file (POSIX execute bits; nothing on Windows).
+bool MakeExecutable(const std::filesystem::path& file);
+
+} // namespace kx::os

@@ -1,10 +1,13 @@
 #include "platform/os/executable.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os_version.h"
+#include "platform/os/process_start.h"
 #include "platform/os/registry.h"
 #include "platform/os/registry_file.h"
 #include "platform/os/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +119,30 @@ private slots:
         QVERIFY(CreateDirectories(root / "empty"));
         QVERIFY(RemoveEmptyDirectory(root / "empty"));
         QVERIFY(!CopyFile(root / "missing", root / "x", true));
+    }
+
+    void plainStartTakesThePathAsOneArgument()
+    {
+        // A folder with blanks, and a decoy named after the first word: the wrong program must
+        // not run.
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("My Tools");
+        const QString marker = tmp.filePath("ran.txt");
+        const QString script = tmp.filePath("My Tools/tool.sh");
+        const QString decoy = tmp.filePath("My");
+        for (const auto& [file, text] : {std::pair{script, QString("ok")}, std::pair{decoy, QString("decoy")}}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QString("#!/bin/sh\necho %1 \"$1\" > \"%2\"\n").arg(text, marker).toUtf8());
+            f.close();
+            QVERIFY(MakeExecutable(file.toStdString()));
+        }
+        QVERIFY(StartProcess(script.toStdWString(), {L"a b"}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 5000);
+        QFile f(marker);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().trimmed(), QByteArray("ok a b"));
+        QVERIFY(!StartProcess(tmp.filePath("missing").toStdWString()));
     }
 };
 
