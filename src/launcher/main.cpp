@@ -1,11 +1,36 @@
-#include <QApplication>
-#include <QLabel>
+#include "framework/core/error_report.h"
+#include "framework/core/main_window.h"
+#include "framework/core/startup.h"
+#include "launcher/remote_main_data.h"
+#include "launcher/remote_main_window.h"
+#include "platform/widgets/application.h"
+
+#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral(u"Korvex連線"));
-    label.resize(320, 120);
-    label.show();
-    return app.exec();
+    kx::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KXRemote"));
+    const QStringList arguments = app.arguments().mid(1);
+
+    kx::StartupOptions startup;
+    startup.arguments = arguments;
+    try {
+        kx::FrameworkStartup(startup);
+    } catch (const std::exception& e) {
+        // The error report is not usable yet: a plain box, as the run-time would show it.
+        QMessageBox::critical(nullptr, QStringLiteral(u"Korvex連線"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    kx::InstallAppException();
+
+    kx::TRemoteMain_df& data = kx::RemoteMain_df();
+    data.DataModuleCreate(arguments);
+    kx::TRemoteMain_f window(data);
+    kx::SetAppMainWindow(&window);
+    window.show();
+    const int rc = app.exec();
+    kx::SetAppMainWindow(nullptr);
+    kx::FrameworkFinalize();
+    return rc;
 }

@@ -11,8 +11,11 @@ struct CodeSignatureResult {
     std::string reason;
 };
 
-// Windows: Authenticode (WinVerifyTrust) for executables and libraries (.exe, .dll, .msi, .sys);
-// other files are NotApplicable. POSIX has no such check: always NotApplicable.
+// Whether a file of this name is code the platform signs (.exe, .dll, .msi, .sys).
+bool IsSignableCode(const std::wstring& name);
+
+// Windows: Authenticode (WinVerifyTrust) of the file, whatever its name (a download is checked
+// under its temporary name). POSIX has no such check: always NotApplicable.
 CodeSignatureResult VerifyCodeSignature(const std::wstring& file);
 
 } // namespace kx::os

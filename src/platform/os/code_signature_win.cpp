@@ -4,28 +4,12 @@
 #include <softpub.h>
 #include <wintrust.h>
 
-#include <algorithm>
-#include <cwctype>
 #include <system_error>
 
 namespace kx::os {
 
-namespace {
-bool IsCode(const std::wstring& file)
-{
-    const auto dot = file.find_last_of(L'.');
-    if (dot == std::wstring::npos)
-        return false;
-    std::wstring ext = file.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return std::towlower(c); });
-    return ext == L".exe" || ext == L".dll" || ext == L".msi" || ext == L".sys";
-}
-} // namespace
-
 CodeSignatureResult VerifyCodeSignature(const std::wstring& file)
 {
-    if (!IsCode(file))
-        return {};
     WINTRUST_FILE_INFO fileInfo{};
     fileInfo.cbStruct = sizeof(fileInfo);
     fileInfo.pcwszFilePath = file.c_str();

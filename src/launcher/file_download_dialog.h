@@ -1,0 +1,57 @@
+#pragma once
+// The download dialog: fetches a list of files into one folder, one after the other, with a
+// progress bar and a size line. Every file is checked before it takes its final name.
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace kx {
+
+struct LauncherSettings;
+
+// A byte count as the progress line shows it: KB up to 1000 KB, else MB with two decimals.
+QString FormatSize(qint64 Count);
+
+// True for a plain file name: no folder part, no "..", no drive, not absolute.
+bool IsPlainFileName(const QString& name);
+
+class TFileDL_f : public QDialog {
+    Q_OBJECT
+public:
+    TFileDL_f(const LauncherSettings& settings, QWidget* parent = nullptr);
+
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lbMsg = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QStringList Urls;
+    QStringList Names;
+    QString Prefix;     // target folder + separator
+    QString CurName;
+    QString TotalText;
+    int Tag = 0;        // 1 once the whole list has arrived
+
+    void Timer1Timer();
+    void IdHTTP1WorkBegin(qint64 maximum);
+    void IdHTTP1Work(qint64 count);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void DownloadOne(const QString& address, const QString& name);
+
+    const LauncherSettings& settings_;
+    qint64 scale_ = 1; // progress bar units per byte divisor, for files beyond 2 GB
+};
+
+// Fetches Urls (one address per line) into Folder under Names (one name per line). True when
+// every file arrived and passed its checks.
+bool DownloadFiles(const QString& Urls, const QString& Names, const QString& Folder,
+                   const LauncherSettings& settings);
+
+} // namespace kx

@@ -1,0 +1,55 @@
+#include "launcher/launcher_settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace kx {
+
+namespace {
+
+const QString kDefaultBaseUrl = QStringLiteral("http://127.0.0.1:8080/CS");
+// The key every deployed server expects; kept as the default so old servers keep working.
+const QString kDefaultWebApiKey = QStringLiteral("MOA-KVTB-3817#-R52Q9046!!");
+
+QString FromEnv(const char* name, const QString& value)
+{
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : value;
+}
+
+bool IsFalse(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == u"false" || t == u"0" || t == u"no" || t == u"off";
+}
+
+} // namespace
+
+LauncherSettings LoadLauncherSettings(const QString& exeDir)
+{
+    QString file = exeDir + QStringLiteral("/KXRemote.ini");
+    if (!QFileInfo::exists(file))
+        file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/kx/KXRemote.ini");
+    QSettings ini(file, QSettings::IniFormat);
+
+    LauncherSettings s;
+    s.file = file;
+    s.baseUrl = FromEnv("KXREMOTE_BASE_URL", ini.value("Server/BaseURL", kDefaultBaseUrl).toString());
+    s.webApiKey = FromEnv("KXREMOTE_WEBAPI_KEY", ini.value("Server/WebAPIKey", kDefaultWebApiKey).toString());
+    s.vendorPublicKey = FromEnv("KXREMOTE_PUBLIC_KEY", ini.value("Download/VendorPublicKey").toString());
+    s.verifySignatures = !IsFalse(FromEnv("KXREMOTE_VERIFY_SIGNATURES",
+                                          ini.value("Download/VerifySignatures", "true").toString()));
+    while (s.baseUrl.endsWith(u'/'))
+        s.baseUrl.chop(1);
+    return s;
+}
+
+QString ServerRoot(const QString& baseUrl)
+{
+    const QUrl url(baseUrl);
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+} // namespace kx

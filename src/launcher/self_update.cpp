@@ -1,0 +1,141 @@
+#include "launcher/self_update.h"
+
+#include "framework/core/msg_dialog.h"
+#include "launcher/file_download_dialog.h"
+#include "launcher/remote_main_data.h"
+#include "launcher/remote_main_window.h"
+#include "platform/os/executable.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process_start.h"
+#include "platform/widgets/application.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+namespace kx {
+
+namespace {
+
+std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
+
+QString RunningExecutable() { return QString::fromStdWString(os::ExecutablePath().wstring()); }
+
+} // namespace
+
+RunModeKind ClassifyRunMode(const QString& runMode)
+{
+    if (runMode.isEmpty())
+        return RunModeKind::Normal;
+    const QString mode = runMode.trimmed().toUpper();
+    if (mode == u"UPDATE")
+        return RunModeKind::Update;
+    if (mode == u"NEW")
+        return RunModeKind::New;
+    return RunModeKind::Other;
+}
+
+QString ProgramFileNames::UpdateTargetName() const
+{
+    if (!base.toUpper().endsWith(QStringLiteral("_NEW")))
+        return {};
+    return base.left(base.size() - 4) + extension;
+}
+
+ProgramFileNames ProgramFileNamesOf(const QString& exeFullPath)
+{
+    ProgramFileNames n;
+    const auto cut = qMax(exeFullPath.lastIndexOf(u'\\'), exeFullPath.lastIndexOf(u'/'));
+    n.fileName = exeFullPath.mid(cut + 1);
+    const auto dot = n.fileName.lastIndexOf(u'.');
+    n.base = dot > 0 ? n.fileName.left(dot) : n.fileName;
+    n.extension = dot > 0 ? n.fileName.mid(dot) : QString();
+    return n;
+}
+
+bool ReplaceProgramFile(const QString& source, const QString& target, int waitMs, QString* error)
+{
+    const QString temp = target + QStringLiteral(".kxupdate");
+    std::error_code ec;
+    std::filesystem::remove(Native(temp), ec);
+    if (!os::CopyFile(Native(source), Native(temp), true)) {
+        if (error)
+            *error = QStringLiteral("cannot copy %1").arg(source);
+        return false;
+    }
+    os::MakeExecutable(Native(temp));
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        std::filesystem::rename(Native(temp), Native(target), ec);
+        if (!ec)
+            return true;
+        if (clock.elapsed() >= waitMs)
+            break;
+        WaitMs(100);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(Native(temp), ignored);
+    if (error)
+        *error = QString::fromStdString(ec.message());
+    return false;
+}
+
+void TRemoteMain_f::Timer1Timer()
+{
+    Timer1->stop();
+    const ProgramFileNames names = ProgramFileNamesOf(RunningExecutable());
+    switch (ClassifyRunMode(data_.RunMode)) {
+    case RunModeKind::Normal:
+        CheckRemoteVer();
+        break;
+    case RunModeKind::Update: {
+        const QString program = names.UpdateTargetName();
+        if (program.isEmpty())
+            break;
+        const QString target = data_.ExePath + QDir::separator() + program;
+        QString why;
+        // The old process may still hold its file for a moment after it started us.
+        if (!ReplaceProgramFile(RunningExecutable(), target, 5000, &why)) {
+            ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:") + target, why, QStringLiteral("001"));
+            break;
+        }
+        os::ShellOpenProgram(target.toStdWString(), L"NEW");
+        WaitMs(UpdateDelayMs);
+        Application::Terminate();
+        break;
+    }
+    case RunModeKind::New: {
+        const QString leftover = data_.ExePath + u'/' + names.NewName();
+        if (QFileInfo::exists(leftover))
+            QFile::remove(leftover);
+        ShowMsg(QStringLiteral("W"), QStringLiteral(u"程式更新完成\r\n版本:") + RemoteVer, QString(), QStringLiteral("001"));
+        break;
+    }
+    case RunModeKind::Other:
+        break;
+    }
+}
+
+void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
+{
+    if (ShowMsg(QStringLiteral("C"), QStringLiteral(u"將立即更新[Korvex連線]程式!\r\n版本:") + ver, QString(),
+                QStringLiteral("012")) != 1)
+        return;
+    const QString newName = ProgramFileNamesOf(RunningExecutable()).NewName();
+    const QString newPath = data_.ExePath + u'/' + newName;
+    if (QFileInfo::exists(newPath))
+        QFile::remove(newPath);
+    if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings))
+        return;
+    WaitMs(UpdateDelayMs);
+    os::ShellOpenProgram(newPath.toStdWString(), L"Update");
+    WaitMs(UpdateDelayMs);
+    Application::Terminate();
+}
+
+} // namespace kx
