@@ -37,7 +37,8 @@ QString GetTempDir()
 void TRemoteMain_df::DataModuleCreate(const QStringList& arguments)
 {
     RunMode = arguments.value(0);
-    ExePath = ExeFolderOf(QString::fromStdWString(os::ExecutablePath().wstring()));
+    ExeFile = QString::fromStdWString(os::ExecutablePath().wstring());
+    ExePath = ExeFolderOf(ExeFile);
     Settings = LoadLauncherSettings(ExePath);
     BaseURL = Settings.baseUrl;
     TempPath = GetTempDir();

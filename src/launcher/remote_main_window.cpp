@@ -60,6 +60,7 @@ TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
     setWindowTitle(QStringLiteral(u"Korvex連線"));
     setFont(PixelFont(QStringLiteral(u"細明體"), 16));
     ShellOpener = [](const QString& target) { return os::ShellOpen(target.toStdWString()); };
+    Terminator = [] { Application::Terminate(); };
 
     auto* client = new QWidget(this);
     client->setFixedSize(515, 469);

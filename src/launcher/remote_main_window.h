@@ -62,6 +62,8 @@ public:
 
     // Where shell "open" requests go (folders, web pages); replaceable for tests.
     std::function<bool(const QString&)> ShellOpener;
+    // Ends the program after an update step hands over to the next generation.
+    std::function<void()> Terminator;
     // Pauses of the start and update sequences, in milliseconds.
     int StartDelayMs = 2000;
     int UpdateDelayMs = 500;

@@ -4,7 +4,6 @@
 #include "launcher/file_download_dialog.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
-#include "platform/os/executable.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
 #include "platform/widgets/application.h"
@@ -22,8 +21,6 @@ namespace kx {
 namespace {
 
 std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
-
-QString RunningExecutable() { return QString::fromStdWString(os::ExecutablePath().wstring()); }
 
 } // namespace
 
@@ -88,7 +85,7 @@ bool ReplaceProgramFile(const QString& source, const QString& target, int waitMs
 void TRemoteMain_f::Timer1Timer()
 {
     Timer1->stop();
-    const ProgramFileNames names = ProgramFileNamesOf(RunningExecutable());
+    const ProgramFileNames names = ProgramFileNamesOf(data_.ExeFile);
     switch (ClassifyRunMode(data_.RunMode)) {
     case RunModeKind::Normal:
         CheckRemoteVer();
@@ -100,13 +97,13 @@ void TRemoteMain_f::Timer1Timer()
         const QString target = data_.ExePath + QDir::separator() + program;
         QString why;
         // The old process may still hold its file for a moment after it started us.
-        if (!ReplaceProgramFile(RunningExecutable(), target, 5000, &why)) {
+        if (!ReplaceProgramFile(data_.ExeFile, target, 5000, &why)) {
             ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:") + target, why, QStringLiteral("001"));
             break;
         }
         os::ShellOpenProgram(target.toStdWString(), L"NEW");
         WaitMs(UpdateDelayMs);
-        Application::Terminate();
+        Terminator();
         break;
     }
     case RunModeKind::New: {
@@ -126,7 +123,7 @@ void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
     if (ShowMsg(QStringLiteral("C"), QStringLiteral(u"將立即更新[Korvex連線]程式!\r\n版本:") + ver, QString(),
                 QStringLiteral("012")) != 1)
         return;
-    const QString newName = ProgramFileNamesOf(RunningExecutable()).NewName();
+    const QString newName = ProgramFileNamesOf(data_.ExeFile).NewName();
     const QString newPath = data_.ExePath + u'/' + newName;
     if (QFileInfo::exists(newPath))
         QFile::remove(newPath);
@@ -135,7 +132,7 @@ void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
     WaitMs(UpdateDelayMs);
     os::ShellOpenProgram(newPath.toStdWString(), L"Update");
     WaitMs(UpdateDelayMs);
-    Application::Terminate();
+    Terminator();
 }
 
 } // namespace kx

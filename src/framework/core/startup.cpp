@@ -179,6 +179,13 @@ void FrameworkStartup(const StartupOptions& o)
         QApplication::setWindowIcon(QIcon(icon));
 
     InstallActivationHandler();
+    ModuleLockTables() = {};
+}
+
+std::array<TLockTable, 2>& ModuleLockTables()
+{
+    static std::array<TLockTable, 2> tables;
+    return tables;
 }
 
 void FrameworkFinalize()

@@ -3,7 +3,10 @@
 // defaults) and sets every session value, before the application's own code runs.
 #include "framework/core/session.h"
 
+#include "framework/core/lock_table.h"
+
 #include <QStringList>
+#include <array>
 #include <QTime>
 #include <functional>
 #include <optional>
@@ -33,6 +36,9 @@ void FrameworkStartup(const StartupOptions& options);
 
 // Removes the work folder when it is empty and resets the session values.
 void FrameworkFinalize();
+
+// The running module's two record-lock statement builders, made fresh by each start-up.
+std::array<TLockTable, 2>& ModuleLockTables();
 
 // Splits "top,left,height,width"; nullopt unless there are exactly four integers.
 std::optional<AreaRectValue> ParseAreaRect(const QString& text);
