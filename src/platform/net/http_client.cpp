@@ -1,0 +1,261 @@
+#include "platform/net/http_client.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <exception>
+
+namespace kx {
+
+HttpError::HttpError(const QString& message, int status)
+    : std::runtime_error(message.toStdString()), status_(status) {}
+
+namespace {
+
+constexpr qint64 kPieceSize = 512 * 1024;
+
+int StatusOf(const QNetworkReply& reply) {
+  return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The status line as the server sent it, e.g. "HTTP/1.1 404 Not Found".
+QString StatusLine(const QNetworkReply& reply) {
+  const bool http2 = reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+  QString line = http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ");
+  line += QString::number(StatusOf(reply));
+  const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+  if (!reason.isEmpty()) line += u' ' + reason;
+  return line;
+}
+
+// A header of the final response. After a redirect Qt keeps the earlier responses' values in
+// front of it, joined by commas ("Content-Length: 15, 14").
+QByteArray FinalHeader(const QNetworkReply& reply, const QByteArray& name) {
+  const QByteArray value = reply.rawHeader(name);
+  return value.mid(value.lastIndexOf(',') + 1).trimmed();
+}
+
+// The announced body size, -1 when the server sent none (chunked or close-delimited body).
+qint64 AnnouncedLength(const QNetworkReply& reply) {
+  if (!reply.hasRawHeader("Content-Length")) return -1;
+  bool ok = false;
+  const qint64 length = FinalHeader(reply, "Content-Length").toLongLong(&ok);
+  return ok && length >= 0 ? length : -1;
+}
+
+QString CutMessage(qint64 received, qint64 total) {
+  return QStringLiteral("transfer cut off: received %1 of %2 bytes").arg(received).arg(total);
+}
+
+struct ReplyDeleter {
+  void operator()(QNetworkReply* reply) const {
+    if (!reply->isFinished()) reply->abort();
+    delete reply;
+  }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                            std::chrono::milliseconds timeout) {
+  // Addresses come from server replies: only web addresses, never a local file.
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+    throw HttpError(QStringLiteral("not a web address: %1").arg(url.toDisplayString(QUrl::RemoveUserInfo)));
+  QNetworkRequest request(url);
+  // Bodies come as they are stored: byte counts then match the file and Content-Length.
+  request.setRawHeader("Accept-Encoding", "identity");
+  for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  if (timeout.count() > 0) request.setTransferTimeout(static_cast<int>(timeout.count()));
+  return request;
+}
+
+} // namespace
+
+// One running request: moves the body into the sink as it arrives and remembers the first
+// failure, which is raised once the nested loop has returned (never thrown through Qt).
+class HttpClient::Transfer {
+ public:
+  Transfer(QNetworkReply& reply, QIODevice& sink, const TransferCallbacks& callbacks,
+           std::chrono::milliseconds timeout, std::chrono::milliseconds progressInterval)
+      : reply_(reply), sink_(sink), callbacks_(callbacks), timeout_(timeout),
+        progressInterval_(progressInterval), piece_(kPieceSize, Qt::Uninitialized) {}
+
+  void Run() {
+    QEventLoop loop;
+    QObject::connect(&reply_, &QNetworkReply::readyRead, &loop, [this] { Guarded([this] { Pump(); }); });
+    QObject::connect(&reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    lateProgress_.setSingleShot(true);
+    QObject::connect(&lateProgress_, &QTimer::timeout, &loop, [this] { Guarded([this] { Progress(); }); });
+    if (!reply_.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (failure_) std::rethrow_exception(failure_);
+    Finish();
+  }
+
+ private:
+  template <typename F>
+  void Guarded(F&& step) {
+    if (failure_) return;
+    try {
+      step();
+    } catch (...) {
+      failure_ = std::current_exception();
+      reply_.abort();
+    }
+  }
+
+  void Pump() {
+    // No status yet (it is being redirected): leave the data for the next call. An error page
+    // or a redirect's own body is not the resource: drop it; the status is raised at the end.
+    const int status = StatusOf(reply_);
+    if (status == 0) return;
+    if (status < 200 || status >= 300) {
+      reply_.readAll();
+      return;
+    }
+    Begin();
+    // Taking the data in pieces frees room in the read buffer early, so the network thread
+    // receives the next piece while this one is written.
+    qint64 moved = 0;
+    for (;;) {
+      const qint64 n = reply_.read(piece_.data(), piece_.size());
+      if (n <= 0) break;
+      WriteAll(n);
+      received_ += n;
+      moved += n;
+    }
+    if (moved == 0) return;
+    const qint64 wait = sinceProgress_.isValid() ? progressInterval_.count() - sinceProgress_.elapsed() : 0;
+    if (wait <= 0)
+      Progress();
+    else if (!lateProgress_.isActive())
+      lateProgress_.start(int(wait));  // a stalled transfer still shows what it has got
+  }
+
+  void Finish() {
+    if (reply_.error() != QNetworkReply::NoError) {
+      const int status = StatusOf(reply_);
+      if (status >= 400) throw HttpError(StatusLine(reply_), status);
+      const qint64 total = AnnouncedLength(reply_);
+      const qint64 got = received_ + reply_.bytesAvailable();
+      if (total >= 0 && got < total) throw HttpError(CutMessage(got, total));
+      if (reply_.error() == QNetworkReply::OperationCanceledError && timeout_.count() > 0)
+        throw HttpError(QStringLiteral("no data from %1 for %2 ms")
+                            .arg(reply_.url().host())
+                            .arg(timeout_.count()));
+      throw HttpError(reply_.errorString());
+    }
+    Pump();
+    const int status = StatusOf(reply_);
+    if (status == 0) throw HttpError(QStringLiteral("no HTTP answer from %1").arg(reply_.url().host()));
+    if (status < 200 || status >= 300) throw HttpError(StatusLine(reply_), status);
+    Begin();
+    if (reportedProgress_ != received_) Progress();
+    if (total_ >= 0 && received_ != total_) throw HttpError(CutMessage(received_, total_));
+  }
+
+  void Begin() {
+    if (begun_) return;
+    begun_ = true;
+    total_ = AnnouncedLength(reply_);
+    if (callbacks_.onBegin) callbacks_.onBegin(total_);
+  }
+
+  void Progress() {
+    lateProgress_.stop();
+    reportedProgress_ = received_;
+    sinceProgress_.start();
+    if (callbacks_.onProgress) callbacks_.onProgress(received_);
+  }
+
+  void WriteAll(qint64 n) {
+    qint64 done = 0;
+    while (done < n) {
+      const qint64 written = sink_.write(piece_.constData() + done, n - done);
+      if (written <= 0)
+        throw std::runtime_error(
+            QStringLiteral("cannot store the received data: %1").arg(sink_.errorString()).toStdString());
+      done += written;
+    }
+  }
+
+  QNetworkReply& reply_;
+  QIODevice& sink_;
+  const TransferCallbacks& callbacks_;
+  std::chrono::milliseconds timeout_;
+  std::chrono::milliseconds progressInterval_;
+  QElapsedTimer sinceProgress_;
+  QTimer lateProgress_;
+  QByteArray piece_;
+  bool begun_ = false;
+  qint64 total_ = -1;
+  qint64 received_ = 0;
+  qint64 reportedProgress_ = -1;
+  std::exception_ptr failure_;
+};
+
+HttpClient::HttpClient() : manager_(std::make_unique<QNetworkAccessManager>()) {
+  // Plain requests straight to the server, as the support server expects; no system proxy.
+  manager_->setProxy(QNetworkProxy::NoProxy);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
+  for (auto it = headers_.begin(); it != headers_.end(); ++it) {
+    if (it->first.compare(name, Qt::CaseInsensitive) == 0) {
+      headers_.erase(it);
+      break;
+    }
+  }
+  if (!value.isEmpty()) headers_.append({name, value});
+}
+
+QByteArray HttpClient::Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType) {
+  QNetworkRequest request = MakeRequest(url, headers_, timeout_);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+  ReplyPtr reply(manager_->post(request, body));
+  reply->setReadBufferSize(readBufferSize_);
+
+  QByteArray raw;
+  QBuffer sink(&raw);
+  sink.open(QIODevice::WriteOnly);
+  const TransferCallbacks none;
+  Transfer(*reply, sink, none, timeout_, progressInterval_).Run();
+  return DecodeReplyBody(raw, FinalHeader(*reply, "Content-Type"));
+}
+
+void HttpClient::Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks) {
+  ReplyPtr reply(manager_->get(MakeRequest(url, headers_, timeout_)));
+  reply->setReadBufferSize(readBufferSize_);
+  Transfer(*reply, sink, callbacks, timeout_, progressInterval_).Run();
+}
+
+QByteArray DecodeReplyBody(const QByteArray& body, const QByteArray& contentType) {
+  QByteArray charset;
+  const QList<QByteArray> params = contentType.split(';');
+  for (qsizetype i = 1; i < params.size(); ++i) {
+    const QByteArray param = params[i].trimmed();
+    const qsizetype eq = param.indexOf('=');
+    if (eq < 0 || param.left(eq).trimmed().toLower() != "charset") continue;
+    charset = param.mid(eq + 1).trimmed();
+    if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+      charset = charset.mid(1, charset.size() - 2);
+  }
+  // No declared charset: JSON and our own texts are UTF-8.
+  if (charset.isEmpty()) charset = "UTF-8";
+  QStringDecoder decoder(charset.constData());
+  if (!decoder.isValid())
+    throw HttpError(QStringLiteral("the reply's character set \"%1\" is not supported")
+                        .arg(QString::fromLatin1(charset)));
+  const QString text = decoder.decode(body);
+  return text.toUtf8();
+}
+
+} // namespace kx
