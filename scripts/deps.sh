@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libcpp-httplib-dev libssl-dev
+  libsqlite3-dev unixodbc libsqliteodbc libqt6sql6-odbc
+  libcpp-httplib-dev libssl-dev curl
   g++-mingw-w64-i686
   xvfb xauth x11-utils imagemagick fonts-noto-cjk
 )

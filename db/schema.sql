@@ -1,0 +1,476 @@
+-- KX demo ERP database: the tables the framework reads and writes, and the master and
+-- document tables of the demo module. Written in T-SQL types; the connection's adapter runs it
+-- on SQLite. Columns end with an underscore and the table's short code, as in the ERP.
+
+-- Messages of the coded message dialog
+CREATE TABLE MSG (
+  NUM_MS   NVARCHAR(10) NOT NULL PRIMARY KEY,
+  MSG1_MS  NVARCHAR(400),
+  MSG2_MS  NVARCHAR(1000),
+  BTN_MS   NVARCHAR(3) DEFAULT '001'
+);
+
+-- Companies and their options
+CREATE TABLE PAW0 (
+  COMP_W0   NVARCHAR(3) NOT NULL PRIMARY KEY,
+  PDG_W0    NVARCHAR(20),    -- short name
+  PD_W0     NVARCHAR(80),    -- full name
+  PD1_W0    NVARCHAR(120),   -- English name
+  AD_W0     NVARCHAR(120),   -- address
+  AD1_W0    NVARCHAR(120),   -- English address, line 1
+  AD2_W0    NVARCHAR(120),   -- English address, line 2
+  TEL_W0    NVARCHAR(60),
+  MAIL_W0   NVARCHAR(100),
+  IDA_W0    NVARCHAR(20),    -- representative
+  FR_W0     NVARCHAR(1) DEFAULT 'T',  -- keep form positions and sizes
+  FG_W0     NVARCHAR(1) DEFAULT 'T',  -- keep grid layouts
+  PRN_DEF   NVARCHAR(1) DEFAULT 'T',  -- print dialog before printing
+  SIGNPIC_H INT DEFAULT 40,           -- signature picture height
+  SIGNPIC_W INT DEFAULT 80            -- signature picture width
+);
+
+-- Users: number (AUTO_W2) and login name (NO_W2)
+CREATE TABLE VEW2 (
+  COMP_W2  NVARCHAR(3) NOT NULL,
+  AUTO_W2  INT NOT NULL,
+  NO_W2    NVARCHAR(20) NOT NULL,
+  NAM_W2   NVARCHAR(40),
+  PRIMARY KEY (COMP_W2, AUTO_W2)
+);
+
+-- Program rights per company, user and program; 1 grants the right
+CREATE TABLE VEW5 (
+  COMP_W5  NVARCHAR(3) NOT NULL,
+  USR_W5   INT NOT NULL,
+  PRG_W5   NVARCHAR(20) NOT NULL,
+  TYPE_W5  NVARCHAR(20),
+  RUN_W5   INT DEFAULT 0,
+  RUN1_W5  INT DEFAULT 0,
+  RUN2_W5  INT DEFAULT 0,
+  RUN3_W5  INT DEFAULT 0,
+  RUN4_W5  INT DEFAULT 0,
+  RUN5_W5  INT DEFAULT 0,
+  RUN6_W5  INT DEFAULT 0,
+  RUN7_W5  INT DEFAULT 0,
+  RUN8_W5  INT DEFAULT 0,
+  PRIMARY KEY (COMP_W5, USR_W5, PRG_W5)
+);
+
+-- Module display names
+CREATE TABLE APPLIST (
+  FAPFNAME  NVARCHAR(60) NOT NULL PRIMARY KEY,  -- main form type
+  FSHOWNAME NVARCHAR(100)                       -- program code "." title
+);
+
+-- Running sessions and their work variables
+CREATE TABLE WHORUN (
+  SPIDX_W  INT NOT NULL,
+  COMP_W   NVARCHAR(3),
+  PRG_W    NVARCHAR(20),
+  USR_W    INT,
+  HOST_W   NVARCHAR(60),
+  TIM_W    DATETIME
+);
+
+CREATE TABLE WKVAR (
+  SPID_WR  INT NOT NULL,
+  NAM_WR   NVARCHAR(40) NOT NULL,
+  VAL_WR   NVARCHAR(400),
+  PRIMARY KEY (SPID_WR, NAM_WR)
+);
+
+-- Form layouts per company, program, form and user
+CREATE TABLE SET_F (
+  COMP_F    NVARCHAR(3) NOT NULL,
+  PRG_F     NVARCHAR(20) NOT NULL DEFAULT '',
+  FNAM_F    NVARCHAR(60) NOT NULL,
+  USER_F    INT NOT NULL,
+  T_F       INT,
+  L_F       INT,
+  H_F       INT,
+  W_F       INT,
+  MAX_F     NVARCHAR(1),
+  GRID_F    NTEXT,
+  CONTROL_F NTEXT,
+  IMM_F     NTEXT,
+  PRIMARY KEY (COMP_F, PRG_F, FNAM_F, USER_F)
+);
+
+-- Change documents of the record change log and display definitions of logged fields
+CREATE TABLE RCLD (
+  SEQ_RD   INTEGER PRIMARY KEY,
+  COMP_RD  NVARCHAR(3) NOT NULL,
+  RID_RD   NVARCHAR(30) NOT NULL,
+  RTYP_RD  NVARCHAR(20),
+  TXT_RD   NTEXT,
+  TIM_RD   DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+
+CREATE TABLE RCLF (
+  RTYP_RF  NVARCHAR(20) NOT NULL,
+  TB_RF    NVARCHAR(30) NOT NULL,
+  FD_RF    NVARCHAR(30) NOT NULL,
+  JTYP_RF  INT,
+  SEQ_RF   INT,
+  DLAB_RF  NVARCHAR(30),
+  DFMT_RF  NVARCHAR(30),
+  DCHK_RF  NVARCHAR(60),
+  DSHOW_RF NVARCHAR(1),
+  PRIMARY KEY (RTYP_RF, TB_RF, FD_RF)
+);
+
+-- Special symbols of the control settings dialog
+CREATE TABLE KXB (
+  COMP_SB  NVARCHAR(3) NOT NULL,
+  SC_SB    INT NOT NULL,
+  SR_SB    INT NOT NULL,
+  TX_SB    NVARCHAR(4),
+  PRIMARY KEY (COMP_SB, SC_SB, SR_SB)
+);
+
+-- Report output: page settings, user options, last chosen report, report notes
+CREATE TABLE SETRPTPAG (
+  COMP_SG   NVARCHAR(3) NOT NULL,
+  USER_SG   INT NOT NULL,
+  RPTID_SG  NVARCHAR(30) NOT NULL,
+  RPTNAM_SG NVARCHAR(60) NOT NULL DEFAULT '',
+  PRINT_SG  NVARCHAR(120) NOT NULL,
+  PAPER_SG  NVARCHAR(60),
+  PL_SG     NVARCHAR(1),
+  PW_SG     FLOAT,
+  PH_SG     FLOAT,
+  TM_SG     FLOAT,
+  BM_SG     FLOAT,
+  LM_SG     FLOAT,
+  RM_SG     FLOAT,
+  TIM_SG    DATETIME,
+  PRIMARY KEY (COMP_SG, USER_SG, RPTID_SG, RPTNAM_SG, PRINT_SG)
+);
+
+CREATE TABLE SETUSOPT (
+  COMP_SO    NVARCHAR(3) NOT NULL,
+  USER_SO    INT NOT NULL,
+  PRINT_SO   NVARCHAR(120),
+  TM_SO      FLOAT,
+  BM_SO      FLOAT,
+  LM_SO      FLOAT,
+  RM_SO      FLOAT,
+  TIM_SO     DATETIME,
+  DEFM_SO    NVARCHAR(1),
+  RPTRSCR_SO INT,
+  PRIMARY KEY (COMP_SO, USER_SO)
+);
+
+CREATE TABLE SETUSRPT (
+  COMP_SR   NVARCHAR(3) NOT NULL,
+  USER_SR   INT NOT NULL,
+  RPTID_SR  NVARCHAR(30) NOT NULL,
+  RPTNAM_SR NVARCHAR(60),
+  PRIMARY KEY (COMP_SR, USER_SR, RPTID_SR)
+);
+
+CREATE TABLE RPTNOTE (
+  COMP_RN   NVARCHAR(3) NOT NULL,
+  RPTID_RN  NVARCHAR(30) NOT NULL,
+  RPTNAM_RN NVARCHAR(60) NOT NULL DEFAULT '',
+  RTTX_RN   NTEXT,
+  RTTM_RN   DATETIME,
+  SITX_RN   NTEXT,
+  SITM_RN   DATETIME,
+  CTT1_RN   NTEXT,
+  CTT2_RN   NTEXT,
+  CTTM_RN   DATETIME,
+  PRIMARY KEY (COMP_RN, RPTID_RN, RPTNAM_RN)
+);
+
+-- Column layout of the fax and mail recipient list (never holds rows)
+CREATE TABLE RPTFAX (
+  SEQ   INT,
+  ID    NVARCHAR(20),
+  NAM   NVARCHAR(60),
+  PAGE  NVARCHAR(20),
+  FAX   NVARCHAR(40),
+  MAIL  NVARCHAR(100),
+  PDFPW NVARCHAR(30)
+);
+
+-- Sign-off footers
+CREATE TABLE DEFSIGN (
+  NO_DS     NVARCHAR(20) NOT NULL PRIMARY KEY,
+  SIGNIN_DS NVARCHAR(100)
+);
+
+-- Column layout of the grid find dialog's number editor (never holds rows)
+CREATE TABLE PRT (
+  C30_1 NVARCHAR(30),
+  F1    DECIMAL(28, 10)
+);
+
+-- Sign-off records of documents
+CREATE TABLE XSIGNREC (
+  COMP_X   NVARCHAR(3) NOT NULL,
+  LIST_X   NVARCHAR(20) NOT NULL,
+  NO_X     NVARCHAR(30) NOT NULL,
+  SEQ_X    INT NOT NULL,
+  SIGN1_X  NVARCHAR(20),
+  HOUR1_X  DATETIME,
+  BACK_X   NVARCHAR(20),
+  HOUR2_X  DATETIME,
+  PRIMARY KEY (COMP_X, LIST_X, NO_X, SEQ_X)
+);
+
+-- Accounting display option
+CREATE TABLE AC_PARAM (
+  COMP_AC  NVARCHAR(3) NOT NULL PRIMARY KEY,
+  SHOW_AC  INT DEFAULT 0
+);
+
+-- Master tables: warehouses, units, currencies, phrases, tax types, invoice copies, shipping
+CREATE TABLE VEW1 (
+  COMP_W1 NVARCHAR(3) NOT NULL,
+  NO_W1   NVARCHAR(10) NOT NULL,
+  NAM_W1  NVARCHAR(40),
+  PRIMARY KEY (COMP_W1, NO_W1)
+);
+
+CREATE TABLE VEW3 (
+  COMP_W3 NVARCHAR(3) NOT NULL,
+  NO_W3   NVARCHAR(10) NOT NULL,
+  NAM_W3  NVARCHAR(20),
+  PRIMARY KEY (COMP_W3, NO_W3)
+);
+
+CREATE TABLE VEW4 (
+  COMP_W4 NVARCHAR(3) NOT NULL,
+  NO_W4   NVARCHAR(10) NOT NULL,
+  NAM_W4  NVARCHAR(20),
+  RATE_W4 DECIMAL(18, 6),
+  PRIMARY KEY (COMP_W4, NO_W4)
+);
+
+CREATE TABLE VEW6 (
+  COMP_W6 NVARCHAR(3) NOT NULL,
+  NO1_W6  NVARCHAR(2) NOT NULL,   -- phrase group
+  NO2_W6  NVARCHAR(20) NOT NULL,  -- phrase code
+  NAM_W6  NVARCHAR(100),
+  PRIMARY KEY (COMP_W6, NO1_W6, NO2_W6)
+);
+
+CREATE TABLE W1 (
+  COMP_P1  NVARCHAR(3) NOT NULL,
+  NO_P1    NVARCHAR(10) NOT NULL,
+  NO_TEXT2 NVARCHAR(40),
+  PRIMARY KEY (COMP_P1, NO_P1)
+);
+
+CREATE TABLE W2 (
+  COMP_P2  NVARCHAR(3) NOT NULL,
+  NO_P2    NVARCHAR(10) NOT NULL,
+  NO_TEXT2 NVARCHAR(40),
+  PRIMARY KEY (COMP_P2, NO_P2)
+);
+
+CREATE TABLE W5 (
+  COMP_P5  NVARCHAR(3) NOT NULL,
+  NO_P5    NVARCHAR(10) NOT NULL,
+  NO_TEXT5 NVARCHAR(40),
+  PRIMARY KEY (COMP_P5, NO_P5)
+);
+
+-- Accounts and account classes
+CREATE TABLE A_AC1 (
+  COMP_AC1 NVARCHAR(3) NOT NULL,
+  NUM_AC1  NVARCHAR(20) NOT NULL,
+  NAM_AC1  NVARCHAR(60),
+  PRIMARY KEY (COMP_AC1, NUM_AC1)
+);
+
+CREATE TABLE A_AT2 (
+  NUM_AT2  NVARCHAR(10) NOT NULL PRIMARY KEY,
+  NAM_AT2  NVARCHAR(60)
+);
+
+-- Employees
+CREATE TABLE E_PEP1 (
+  COMP_P1   NVARCHAR(3) NOT NULL,
+  NO_P1     NVARCHAR(10) NOT NULL,
+  NAM_P1    NVARCHAR(20),
+  PSNAM_P1  NVARCHAR(20),   -- login name
+  PICSIN_P1 NVARCHAR(200),  -- signature picture file
+  WNO1_P1   NVARCHAR(10),   -- department
+  WNO2_P1   NVARCHAR(10),   -- job
+  PRIMARY KEY (COMP_P1, NO_P1)
+);
+
+-- Products
+CREATE TABLE PRO (
+  COMP_P  NVARCHAR(3) NOT NULL,
+  NUM_P   NVARCHAR(30) NOT NULL,
+  NAM_P   NVARCHAR(80),
+  SPEC_P  NVARCHAR(120),
+  UNI_P   NVARCHAR(10),
+  UNA_P   DECIMAL(18, 6),
+  PRIMARY KEY (COMP_P, NUM_P)
+);
+
+-- Customers and suppliers with their delivery addresses, banks and contacts
+CREATE TABLE CUS (
+  COMP    NVARCHAR(3) NOT NULL,
+  NUM     NVARCHAR(20) NOT NULL,
+  NAM_4   NVARCHAR(20),   -- short name
+  NAM_1   NVARCHAR(80),   -- full name
+  TEL_C   NVARCHAR(40),
+  FAX_C   NVARCHAR(40),
+  EMAIL_C NVARCHAR(100),
+  ADDR_C  NVARCHAR(120),
+  REM_3A  NVARCHAR(10),   -- currency
+  REM_2B  NVARCHAR(10),   -- tax type
+  LOC_CA  NVARCHAR(20),   -- sales area (phrase group A)
+  REM_9A  NVARCHAR(20),   -- channel (phrase group N)
+  INV_C   NVARCHAR(10),   -- invoice copies
+  GO_C    NVARCHAR(1) DEFAULT '1',  -- 0 suspended, 1 trading, 2 prospective
+  PRIMARY KEY (COMP, NUM)
+);
+
+CREATE TABLE CUS_ADDR (
+  COMP_DR NVARCHAR(3) NOT NULL,
+  NUM_DR  NVARCHAR(20) NOT NULL,
+  ID_DR   INT NOT NULL,
+  SEQ_DR  INT,
+  NAM_DR  NVARCHAR(40),
+  ADDR_DR NVARCHAR(120),
+  TEL_DR  NVARCHAR(40),
+  PRIMARY KEY (COMP_DR, NUM_DR, ID_DR)
+);
+
+CREATE TABLE CUS_BANK (
+  COMP_BK NVARCHAR(3) NOT NULL,
+  NUM_BK  NVARCHAR(20) NOT NULL,
+  NN_BK   INT NOT NULL,
+  NO_BK   NVARCHAR(10),
+  NAM_BK  NVARCHAR(40),
+  ACC_BK  NVARCHAR(30),
+  PRIMARY KEY (COMP_BK, NUM_BK, NN_BK)
+);
+
+CREATE TABLE CUS_MAN (
+  COMP_MN  NVARCHAR(3) NOT NULL,
+  NUM_MN   NVARCHAR(20) NOT NULL,
+  NN_MN    INT NOT NULL,
+  SEQ_MN   INT,
+  NAM_MN   NVARCHAR(20),
+  OCC_MN   NVARCHAR(20),
+  TEL_MN   NVARCHAR(40),
+  FAX_MN   NVARCHAR(40),
+  EMAIL_MN NVARCHAR(100),
+  PRIMARY KEY (COMP_MN, NUM_MN, NN_MN)
+);
+
+-- Sales orders
+CREATE TABLE HVED (
+  COMP_DH  NVARCHAR(3) NOT NULL,
+  NO_DH    NVARCHAR(20) NOT NULL,
+  DAT_DH   DATETIME,
+  NUM_DH   NVARCHAR(20),   -- customer
+  SALE_DH  NVARCHAR(10),   -- salesperson
+  UN3_DH   NVARCHAR(10),   -- currency
+  UN2_DH   NVARCHAR(10),   -- tax type
+  AMO_DH   DECIMAL(18, 4),
+  AMO3_DH  DECIMAL(18, 4),
+  REM_DH   NVARCHAR(200),
+  PRIMARY KEY (COMP_DH, NO_DH)
+);
+
+CREATE TABLE VED (
+  COMP_D   NVARCHAR(3) NOT NULL,
+  NO_D     NVARCHAR(20) NOT NULL,
+  NN_D     INT NOT NULL,
+  SEQ_D    INT,
+  NUM_D    NVARCHAR(30),   -- product number
+  PRO_D    NVARCHAR(80),   -- product name
+  QUAN_D   DECIMAL(18, 4),
+  QUANX_D  DECIMAL(18, 4),
+  UNI0_D   NVARCHAR(10),
+  UNIX_D   NVARCHAR(10),
+  UNA_D    DECIMAL(18, 6),
+  AM_D     DECIMAL(18, 4),
+  LOC_D    NVARCHAR(10),
+  DAT_D    DATETIME,       -- delivery date
+  REM_D    NTEXT,
+  PRIMARY KEY (COMP_D, NO_D, NN_D)
+);
+
+-- Sales and sales returns
+CREATE TABLE HVER (
+  COMP_VH  NVARCHAR(3) NOT NULL,
+  REM_2_VH NVARCHAR(2) NOT NULL,  -- kind of document
+  NO_VH    NVARCHAR(20) NOT NULL,
+  DAT_VH   DATETIME,
+  NUM_VH   NVARCHAR(20),
+  VERNO_VH NVARCHAR(20),
+  UN3_VH   NVARCHAR(10),
+  UN2_VH   NVARCHAR(10),
+  REM8_VH  NVARCHAR(10),   -- shipping method
+  NA0_VH   NVARCHAR(10),   -- salesperson
+  REM5_VH  NVARCHAR(20),   -- carrier (phrase group C)
+  AMO_VH   DECIMAL(18, 4),
+  AMOC_VH  DECIMAL(18, 4),
+  AMO1_VH  DECIMAL(18, 4),
+  AMO2_VH  DECIMAL(18, 4),
+  PRIMARY KEY (COMP_VH, REM_2_VH, NO_VH)
+);
+
+CREATE TABLE VER (
+  COMP_V   NVARCHAR(3) NOT NULL,
+  REM_2_V  NVARCHAR(2) NOT NULL,
+  NO_V     NVARCHAR(20) NOT NULL,
+  NN_V     INT NOT NULL,
+  SEQ_V    INT,
+  NUM_V    NVARCHAR(30),
+  PRO_V    NVARCHAR(80),
+  QUAN_V   DECIMAL(18, 4),
+  QUANX_V  DECIMAL(18, 4),
+  UNI0_V   NVARCHAR(10),
+  UNIX_V   NVARCHAR(10),
+  UNA_V    DECIMAL(18, 6),
+  AMC_V    DECIMAL(18, 4),
+  LOC_V    NVARCHAR(10),
+  PRIMARY KEY (COMP_V, REM_2_V, NO_V, NN_V)
+);
+
+-- Inspections: master, items and measured values
+CREATE TABLE K_LISTM (
+  COMP_K   NVARCHAR(3) NOT NULL,
+  REM_2_K  NVARCHAR(2) NOT NULL,
+  NO_K     NVARCHAR(20) NOT NULL,
+  NN_K     INT DEFAULT 0,
+  DAT_K    DATETIME,
+  NUM_K    NVARCHAR(20),
+  REM_K    NVARCHAR(200),
+  PRIMARY KEY (COMP_K, REM_2_K, NO_K)
+);
+
+CREATE TABLE K_LISTD (
+  COMP_K   NVARCHAR(3) NOT NULL,
+  REM_2_K  NVARCHAR(2) NOT NULL,
+  NO_K     NVARCHAR(20) NOT NULL,
+  NN_K     INT NOT NULL,
+  SEQ_K    INT,
+  NOB_K    NVARCHAR(30),   -- product number
+  INQ_K    DECIMAL(18, 4), -- inspected quantity
+  LOC_K    NVARCHAR(10),
+  LOCX_K   NVARCHAR(10),
+  PRIMARY KEY (COMP_K, REM_2_K, NO_K, NN_K)
+);
+
+CREATE TABLE K_LISTF (
+  COMP_K   NVARCHAR(3) NOT NULL,
+  REM_2_K  NVARCHAR(2) NOT NULL,
+  NO_K     NVARCHAR(20) NOT NULL,
+  NN_K     INT NOT NULL,
+  SEQ_K    INT,
+  CKNO_K   NVARCHAR(10),   -- inspection item
+  NAME_K   NVARCHAR(40),
+  STAD_K   NVARCHAR(60),   -- standard
+  PRIMARY KEY (COMP_K, REM_2_K, NO_K, NN_K)
+);

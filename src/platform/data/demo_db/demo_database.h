@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace kx {
+
+// The SQL of the demo ERP database, T-SQL as the framework writes it (db/schema.sql and
+// db/demo_data.sql).
+QString DemoSchemaSql();
+QString DemoDataSql();
+
+// Creates a fresh demo database at path: schema, company 001, user ZENKA and the demo rows, run
+// through the same connection and T-SQL adapter the framework uses. An existing file is only
+// replaced when replace is true; the file appears complete or not at all.
+// Raises DatabaseError (or std::runtime_error for file trouble).
+void CreateDemoDatabase(const QString& path, bool replace = false);
+
+}  // namespace kx

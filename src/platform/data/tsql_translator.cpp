@@ -1,0 +1,611 @@
+#include "platform/data/tsql_translator.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/tsql_tokenizer.h"
+
+#include <QSet>
+
+#include <map>
+#include <optional>
+
+namespace kx {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = TsqlTokenKind;
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Words that begin a statement in a batch; where T-SQL allows statements to follow each other
+// without ';', these are what ends the previous one.
+bool IsStatementKeyword(const QString& word) {
+  static const QSet<QString> words = {
+      u"SELECT"_s, u"INSERT"_s,   u"UPDATE"_s,  u"DELETE"_s,  u"DROP"_s,     u"CREATE"_s,
+      u"ALTER"_s,  u"IF"_s,       u"ELSE"_s,    u"TRUNCATE"_s, u"EXEC"_s,    u"EXECUTE"_s,
+      u"DECLARE"_s, u"PRINT"_s,   u"BEGIN"_s,   u"WHILE"_s,   u"RETURN"_s,   u"MERGE"_s,
+      u"GO"_s,     u"GOTO"_s,     u"RAISERROR"_s, u"COMMIT"_s, u"ROLLBACK"_s, u"USE"_s,
+      u"WAITFOR"_s, u"BREAK"_s,   u"CONTINUE"_s, u"SET"_s};
+  return words.contains(word);
+}
+
+// Statements that only make sense with T-SQL's procedural side or server, which SQLite lacks.
+bool IsUnsupportedStatement(const QString& word) {
+  static const QSet<QString> words = {
+      u"DECLARE"_s, u"EXEC"_s,  u"EXECUTE"_s, u"PRINT"_s,   u"WHILE"_s, u"RETURN"_s,
+      u"MERGE"_s,   u"GO"_s,    u"GOTO"_s,    u"RAISERROR"_s, u"USE"_s, u"WAITFOR"_s,
+      u"BREAK"_s,   u"CONTINUE"_s, u"SET"_s};
+  return words.contains(word);
+}
+
+bool IsTransactionWord(const QString& word) {
+  return word == u"TRAN" || word == u"TRANSACTION";
+}
+
+QString QuoteName(const QString& name) {
+  return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString SqlString(const QString& text) {
+  return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString SqliteCastType(const QString& base) {
+  static const QSet<QString> text = {u"CHAR"_s,  u"VARCHAR"_s, u"NCHAR"_s,    u"NVARCHAR"_s,
+                                     u"TEXT"_s,  u"NTEXT"_s,   u"SYSNAME"_s,  u"UNIQUEIDENTIFIER"_s,
+                                     u"DATETIME"_s, u"SMALLDATETIME"_s, u"DATETIME2"_s,
+                                     u"DATE"_s,  u"TIME"_s};
+  static const QSet<QString> integer = {u"INT"_s, u"INTEGER"_s, u"BIGINT"_s, u"SMALLINT"_s,
+                                        u"TINYINT"_s, u"BIT"_s};
+  static const QSet<QString> real = {u"FLOAT"_s, u"REAL"_s};
+  static const QSet<QString> numeric = {u"DECIMAL"_s, u"NUMERIC"_s, u"MONEY"_s,
+                                        u"SMALLMONEY"_s};
+  static const QSet<QString> blob = {u"BINARY"_s, u"VARBINARY"_s, u"IMAGE"_s};
+  if (text.contains(base)) return QStringLiteral("TEXT");
+  if (integer.contains(base)) return QStringLiteral("INTEGER");
+  if (real.contains(base)) return QStringLiteral("REAL");
+  if (numeric.contains(base)) return QStringLiteral("NUMERIC");
+  if (blob.contains(base)) return QStringLiteral("BLOB");
+  return {};
+}
+
+QStringList UniqueParamNames(const std::vector<TsqlToken>& tokens) {
+  QStringList names;
+  QSet<QString> seen;
+  for (const TsqlToken& token : tokens) {
+    if (token.kind != Kind::Param) continue;
+    const QString name = token.ParamName();
+    if (!seen.contains(name.toUpper())) {
+      seen.insert(name.toUpper());
+      names.append(name);
+    }
+  }
+  return names;
+}
+
+void Append(std::vector<TsqlNode>& to, std::vector<TsqlNode>&& nodes) {
+  for (TsqlNode& node : nodes) to.push_back(std::move(node));
+}
+
+// Text put in front of a token, or after the statement: a LIMIT moved from TOP.
+struct Piece {
+  QString text;
+  QString param;  // a parameter that follows the text
+};
+
+struct Rewrites {
+  std::map<size_t, QString> replace;  // token index -> new text ("" drops it)
+  std::map<size_t, std::vector<Piece>> before;
+  std::vector<Piece> trailing;
+};
+
+class SqliteTranslator {
+public:
+  explicit SqliteTranslator(const QString& sql) : sql_(sql), tokens_(TokenizeTsql(sql)) {
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].Significant()) sig_.push_back(i);
+    }
+  }
+
+  TsqlProgram Translate() {
+    TsqlProgram program;
+    for (;;) {
+      SkipSeparators();
+      if (AtEnd()) break;
+      Append(program.nodes, ParseNode());
+    }
+    if (program.nodes.empty()) throw DatabaseError(QStringLiteral(u"沒有可執行的 SQL 語句"), sql_);
+    program.params = UniqueParamNames(tokens_);
+    return program;
+  }
+
+private:
+  // --- navigation over significant tokens ---
+  bool AtEnd() const { return p_ >= sig_.size(); }
+  const TsqlToken& S(size_t k) const { return tokens_[sig_[k]]; }
+  QString W(size_t k) const {
+    return k < sig_.size() && S(k).kind == Kind::Word ? S(k).text.toUpper() : QString();
+  }
+  bool Sym(size_t k, QStringView symbol) const { return k < sig_.size() && S(k).IsSymbol(symbol); }
+  QString Prev(size_t k) const {
+    if (k == 0) return {};
+    return S(k - 1).kind == Kind::Word ? S(k - 1).text.toUpper() : S(k - 1).text;
+  }
+  void SkipSeparators() {
+    while (!AtEnd() && Sym(p_, u";")) ++p_;
+  }
+
+  [[noreturn]] void Fail(const QString& what) const {
+    throw DatabaseError(QStringLiteral(u"SQLite 不支援此 T-SQL 語法：") + what, sql_);
+  }
+
+  size_t MatchingParen(size_t open, size_t to) const {
+    int depth = 0;
+    for (size_t k = open; k < to; ++k) {
+      if (Sym(k, u"(")) ++depth;
+      if (Sym(k, u")") && --depth == 0) return k;
+    }
+    return kNone;
+  }
+
+  // --- statements and control flow ---
+  std::vector<TsqlNode> ParseNode() {
+    SkipSeparators();
+    if (AtEnd()) Fail(QStringLiteral(u"語句不完整"));
+    const QString word = W(p_);
+    if (word == u"IF") {
+      std::vector<TsqlNode> nodes;
+      nodes.push_back(ParseIf());
+      return nodes;
+    }
+    if (word == u"ELSE") Fail(QStringLiteral(u"ELSE 之前沒有 IF"));
+    if (word == u"END") Fail(QStringLiteral(u"END 之前沒有 BEGIN"));
+    if (word == u"BEGIN" && !IsTransactionWord(W(p_ + 1))) return ParseBlock();
+    const size_t end = StatementEnd(p_);
+    std::vector<TsqlNode> nodes;
+    nodes.push_back(BuildStatement(p_, end));
+    p_ = end;
+    return nodes;
+  }
+
+  TsqlNode ParseIf() {
+    const size_t from = ++p_;
+    size_t k = from;
+    int depth = 0;
+    int caseDepth = 0;
+    for (; k < sig_.size(); ++k) {
+      if (Sym(k, u"(")) ++depth;
+      else if (Sym(k, u")")) --depth;
+      else if (depth > 0) continue;
+      else if (W(k) == u"CASE") ++caseDepth;
+      else if (caseDepth > 0 && W(k) == u"END") --caseDepth;
+      else if (caseDepth == 0 && IsStatementKeyword(W(k))) break;
+    }
+    if (k == from) Fail(QStringLiteral(u"IF 缺少條件"));
+    if (k >= sig_.size()) Fail(QStringLiteral(u"IF 條件之後缺少語句"));
+
+    TsqlNode node;
+    node.kind = TsqlNode::Kind::If;
+    node.statement = Rewrite(from, k, {});
+    node.statement.sql =
+        QStringLiteral("SELECT CASE WHEN ") + node.statement.sql + QStringLiteral(" THEN 1 ELSE 0 END");
+    node.statement.columnHints.clear();
+    p_ = k;
+    node.thenBranch = ParseNode();
+    const size_t afterThen = p_;
+    SkipSeparators();
+    if (W(p_) == u"ELSE") {
+      ++p_;
+      node.elseBranch = ParseNode();
+    } else {
+      p_ = afterThen;
+    }
+    return node;
+  }
+
+  std::vector<TsqlNode> ParseBlock() {
+    ++p_;
+    std::vector<TsqlNode> nodes;
+    for (;;) {
+      SkipSeparators();
+      if (AtEnd()) Fail(QStringLiteral(u"BEGIN 沒有對應的 END"));
+      if (W(p_) == u"END") {
+        ++p_;
+        return nodes;
+      }
+      Append(nodes, ParseNode());
+    }
+  }
+
+  // The end (exclusive) of the simple statement that starts at from.
+  size_t StatementEnd(size_t from) const {
+    const QString first = W(from);
+    int depth = 0;
+    int caseDepth = 0;
+    bool seenValues = false;
+    for (size_t k = from + 1; k < sig_.size(); ++k) {
+      if (Sym(k, u"(")) {
+        ++depth;
+        continue;
+      }
+      if (Sym(k, u")")) {
+        --depth;
+        continue;
+      }
+      if (depth > 0) continue;
+      if (Sym(k, u";")) return k;
+      const QString word = W(k);
+      if (word.isEmpty()) continue;
+      if (word == u"CASE") {
+        ++caseDepth;
+      } else if (word == u"END") {
+        if (caseDepth == 0) return k;
+        --caseDepth;
+      } else if (word == u"ELSE") {
+        if (caseDepth == 0) return k;
+      } else if (word == u"VALUES") {
+        seenValues = true;
+      } else if (IsStatementKeyword(word) && !ContinuesStatement(word, first, k, seenValues)) {
+        return k;
+      }
+    }
+    return sig_.size();
+  }
+
+  // A statement keyword that belongs to the statement being read rather than starting one.
+  bool ContinuesStatement(const QString& word, const QString& first, size_t k, bool seenValues) const {
+    const QString prev = Prev(k);
+    // WITH x AS (...) SELECT|INSERT|UPDATE|DELETE: the common table expression's own statement.
+    if (first == u"WITH" && (word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" ||
+                             word == u"DELETE"))
+      return prev == u")" || prev == u"UNION" || prev == u"ALL" || prev == u"AS";
+    if (word == u"SELECT") {
+      return prev == u"UNION" || prev == u"ALL" || prev == u"EXCEPT" || prev == u"INTERSECT" ||
+             prev == u"AS" || (first == u"INSERT" && !seenValues);
+    }
+    if (word == u"INSERT" || word == u"UPDATE" || word == u"DELETE") {
+      return prev == u"ON" || prev == u"OF" || prev == u"AFTER" || prev == u"BEFORE" ||
+             prev == u"FOR" || prev == u"INSTEAD" || prev == u",";
+    }
+    if (word == u"SET") return first == u"UPDATE";
+    if (word == u"DROP") return first == u"ALTER";
+    if (word == u"IF") {
+      return prev == u"TABLE" || prev == u"INDEX" || prev == u"VIEW" || prev == u"TRIGGER";
+    }
+    return false;
+  }
+
+  TsqlNode BuildStatement(size_t from, size_t to) {
+    const QString first = W(from);
+    if (IsUnsupportedStatement(first)) Fail(first + QStringLiteral(u" 語句"));
+    TsqlNode node;
+    if (first == u"BEGIN" || first == u"COMMIT" || first == u"ROLLBACK") {
+      node.statement.sql = first;  // BEGIN TRAN, COMMIT TRAN, ROLLBACK TRAN
+      return node;
+    }
+    if (first == u"SELECT") {
+      const size_t into = SelectIntoAt(from, to);
+      if (into != kNone) {
+        if (into + 1 >= to || (S(into + 1).kind != Kind::Word && S(into + 1).kind != Kind::QuotedName))
+          Fail(QStringLiteral(u"SELECT INTO 缺少資料表名稱"));
+        if (Sym(into + 2, u".")) Fail(QStringLiteral(u"SELECT INTO 的資料表名稱只能有一段"));
+        const QString name = S(into + 1).UnquotedName();
+        node.kind = TsqlNode::Kind::SelectInto;
+        node.temporary = name.startsWith(u'#');
+        node.target = node.temporary ? QStringLiteral("temp.") + QuoteName(name) : QuoteName(name);
+        node.statement = Rewrite(from, to, {into, into + 1});
+        return node;
+      }
+    }
+    node.statement = Rewrite(from, to, {});
+    return node;
+  }
+
+  size_t SelectIntoAt(size_t from, size_t to) const {
+    int depth = 0;
+    for (size_t k = from + 1; k < to; ++k) {
+      if (Sym(k, u"(")) ++depth;
+      else if (Sym(k, u")")) --depth;
+      else if (depth == 0 && W(k) == u"INTO") return k;
+      else if (depth == 0 && W(k) == u"FROM") return kNone;
+    }
+    return kNone;
+  }
+
+  // --- token rewriting ---
+  TsqlStatement Rewrite(size_t from, size_t to, const QSet<size_t>& excluded) {
+    Rewrites edits;
+    const QString first = W(from);
+    for (size_t k = from; k < to; ++k) {
+      const size_t t = sig_[k];
+      const TsqlToken& token = tokens_[t];
+      if (excluded.contains(k)) {
+        edits.replace[t] = QString();
+        continue;
+      }
+      switch (token.kind) {
+        case Kind::NString: edits.replace[t] = token.text.mid(1); break;
+        case Kind::QuotedName:
+          if (token.UnquotedName().compare(u"dbo", Qt::CaseInsensitive) == 0 && Sym(k + 1, u".")) {
+            edits.replace[t] = QString();
+            edits.replace[sig_[++k]] = QString();
+          }
+          break;
+        case Kind::Word: k = RewriteWord(k, from, to, first, edits); break;
+        case Kind::Symbol:
+          if (token.text == u"..") Fail(QStringLiteral(u"跨資料庫的名稱"));
+          break;
+        default: break;
+      }
+    }
+
+    TsqlStatement statement;
+    QString out;
+    auto emitPiece = [&](const Piece& piece) {
+      out += piece.text;
+      if (!piece.param.isEmpty()) {
+        out += u'?';
+        statement.params.append(piece.param);
+      }
+    };
+    for (size_t t = sig_[from]; t <= sig_[to - 1]; ++t) {
+      if (auto found = edits.before.find(t); found != edits.before.end()) {
+        for (const Piece& piece : found->second) emitPiece(piece);
+      }
+      const TsqlToken& token = tokens_[t];
+      if (auto found = edits.replace.find(t); found != edits.replace.end()) {
+        out += found->second;
+      } else if (token.kind == Kind::Param) {
+        out += u'?';
+        statement.params.append(token.ParamName());
+      } else if (token.kind == Kind::Comment) {
+        out += u' ';  // SQLite does not nest /* */ as T-SQL does
+      } else {
+        out += token.text;
+      }
+    }
+    for (const Piece& piece : edits.trailing) emitPiece(piece);
+    statement.sql = out.trimmed();
+    if (first == u"SELECT") statement.columnHints = SelectListHints(from, to);
+    return statement;
+  }
+
+  // Rewrites the word at k; returns the last significant index it consumed.
+  size_t RewriteWord(size_t k, size_t from, size_t to, const QString& first, Rewrites& edits) {
+    const size_t t = sig_[k];
+    const QString& text = S(k).text;
+    const QString word = text.toUpper();
+
+    if (word.startsWith(u"@@")) {
+      if (word == u"@@SPID") edits.replace[t] = QStringLiteral("kx_spid()");
+      else if (word == u"@@ROWCOUNT") edits.replace[t] = QStringLiteral("changes()");
+      else if (word == u"@@IDENTITY") edits.replace[t] = QStringLiteral("last_insert_rowid()");
+      else Fail(text);
+      return k;
+    }
+    if (word.startsWith(u'@')) Fail(QStringLiteral(u"變數 ") + text);
+    if (word.startsWith(u'#')) {
+      // Temporary tables of the connection; DROP names the temp schema so a main table of the
+      // same name is never hit.
+      edits.replace[t] = (first == u"DROP" ? QStringLiteral("temp.") : QString()) + QuoteName(text);
+      return k;
+    }
+    if (word == u"DBO" && Sym(k + 1, u".")) {
+      edits.replace[t] = QString();
+      edits.replace[sig_[k + 1]] = QString();
+      return k + 1;
+    }
+    if (word == u"MASTER") {
+      size_t last = kNone;
+      if (Sym(k + 1, u"..") && W(k + 2) == u"SYSPROCESSES") last = k + 2;
+      if (Sym(k + 1, u".") && W(k + 2) == u"DBO" && Sym(k + 3, u".") && W(k + 4) == u"SYSPROCESSES")
+        last = k + 4;
+      if (last != kNone) {
+        edits.replace[t] = QStringLiteral("kx_sysprocesses");
+        for (size_t j = t + 1; j <= sig_[last]; ++j) edits.replace[j] = QString();
+        return last;
+      }
+    }
+    if (Sym(k + 1, u"..")) Fail(QStringLiteral(u"跨資料庫的名稱 ") + text + QStringLiteral(".."));
+    if (word == u"ISNULL" && Sym(k + 1, u"(")) {
+      edits.replace[t] = QStringLiteral("IFNULL");
+      return k;
+    }
+    if (word == u"OBJECT_ID" && Sym(k + 1, u"(")) return RewriteObjectId(k, to, edits);
+    if (word == u"CAST" && Sym(k + 1, u"(")) {
+      RewriteCastType(k, to, edits);
+      return k;
+    }
+    if (word == u"TOP" && k > from &&
+        (W(k - 1) == u"SELECT" ||
+         ((W(k - 1) == u"DISTINCT" || W(k - 1) == u"ALL") && k - 1 > from && W(k - 2) == u"SELECT")))
+      return RewriteTop(k, to, edits);
+    if (k == from) {
+      if (word == u"DELETE" && W(k + 1) != u"FROM") {
+        if (W(k + 1) == u"TOP") Fail(QStringLiteral("DELETE TOP"));
+        int depth = 0;
+        for (size_t j = k + 1; j < to; ++j) {
+          if (Sym(j, u"(")) ++depth;
+          else if (Sym(j, u")")) --depth;
+          else if (depth == 0 && W(j) == u"FROM") Fail(QStringLiteral(u"DELETE ... FROM 聯結刪除"));
+        }
+        edits.replace[t] = QStringLiteral("DELETE FROM");
+      } else if (word == u"INSERT" && W(k + 1) != u"INTO") {
+        edits.replace[t] = QStringLiteral("INSERT INTO");
+      } else if (word == u"TRUNCATE" && W(k + 1) == u"TABLE") {
+        edits.replace[t] = QStringLiteral("DELETE");
+        edits.replace[sig_[k + 1]] = QStringLiteral("FROM");
+        return k + 1;
+      } else if (word == u"CREATE" && W(k + 1) == u"TABLE" && k + 2 < to &&
+                 S(k + 2).text.startsWith(u'#')) {
+        edits.replace[sig_[k + 1]] = QStringLiteral("TEMP TABLE");
+        return k + 1;
+      }
+    }
+    return k;
+  }
+
+  // OBJECT_ID(N'name') only tells whether the object exists: a subquery that is 1 or NULL.
+  size_t RewriteObjectId(size_t k, size_t to, Rewrites& edits) {
+    const size_t close = MatchingParen(k + 1, to);
+    if (close == kNone) Fail(QStringLiteral(u"OBJECT_ID 缺少右括號"));
+    const size_t arg = k + 2;
+    auto isLiteral = [&](size_t j) {
+      return j < close && (S(j).kind == Kind::String || S(j).kind == Kind::NString);
+    };
+    const bool oneArg = isLiteral(arg) && arg + 1 == close;
+    const bool twoArgs = isLiteral(arg) && Sym(arg + 1, u",") && isLiteral(arg + 2) && arg + 3 == close;
+    if (!oneArg && !twoArgs) Fail(QStringLiteral(u"OBJECT_ID 只接受字串常數"));
+
+    QString name = S(arg).LiteralValue().trimmed();
+    bool temporary = false;
+    for (const QString& prefix : {QStringLiteral("tempdb.dbo."), QStringLiteral("tempdb..")}) {
+      if (name.startsWith(prefix, Qt::CaseInsensitive)) {
+        name = name.mid(prefix.size());
+        temporary = true;
+      }
+    }
+    if (name.startsWith(QStringLiteral("dbo."), Qt::CaseInsensitive)) name = name.mid(4);
+    edits.replace[sig_[k]] =
+        QStringLiteral("(SELECT 1 FROM %1 WHERE type IN ('table','view') AND name=%2 COLLATE NOCASE)")
+            .arg(temporary ? QStringLiteral("sqlite_temp_master") : QStringLiteral("sqlite_master"),
+                 SqlString(name));
+    for (size_t j = sig_[k] + 1; j <= sig_[close]; ++j) edits.replace[j] = QString();
+    return close;
+  }
+
+  void RewriteCastType(size_t k, size_t to, Rewrites& edits) {
+    const size_t close = MatchingParen(k + 1, to);
+    if (close == kNone) Fail(QStringLiteral(u"CAST 缺少右括號"));
+    size_t as = kNone;
+    int depth = 0;
+    for (size_t j = k + 2; j < close; ++j) {
+      if (Sym(j, u"(")) ++depth;
+      else if (Sym(j, u")")) --depth;
+      else if (depth == 0 && W(j) == u"AS") as = j;
+    }
+    if (as == kNone || as + 1 >= close) Fail(QStringLiteral(u"CAST 缺少型態"));
+    const QString type = SqliteCastType(W(as + 1));
+    if (type.isEmpty()) Fail(QStringLiteral(u"CAST 的型態 ") + S(as + 1).text);
+    edits.replace[sig_[as + 1]] = type;
+    for (size_t j = sig_[as + 1] + 1; j < sig_[close]; ++j) edits.replace[j] = QString();
+  }
+
+  // SELECT TOP n ... -> SELECT ... LIMIT n, at the end of the select's own level.
+  size_t RewriteTop(size_t k, size_t to, Rewrites& edits) {
+    Piece limit{QStringLiteral(" LIMIT "), QString()};
+    size_t last = kNone;
+    if (k + 1 < to && S(k + 1).kind == Kind::Number) {
+      limit.text += S(k + 1).text;
+      last = k + 1;
+    } else if (Sym(k + 1, u"(") && Sym(k + 3, u")") &&
+               (S(k + 2).kind == Kind::Number || S(k + 2).kind == Kind::Param)) {
+      if (S(k + 2).kind == Kind::Number) limit.text += S(k + 2).text;
+      else limit.param = S(k + 2).ParamName();
+      last = k + 3;
+    } else {
+      Fail(QStringLiteral(u"TOP 之後必須是數字"));
+    }
+    if (W(last + 1) == u"PERCENT") Fail(QStringLiteral("TOP ... PERCENT"));
+    if (W(last + 1) == u"WITH" && W(last + 2) == u"TIES") Fail(QStringLiteral("TOP ... WITH TIES"));
+    for (size_t j = sig_[k]; j <= sig_[last]; ++j) edits.replace[j] = QString();
+
+    int depth = 0;
+    for (size_t j = last + 1; j < to; ++j) {
+      if (Sym(j, u"(")) {
+        ++depth;
+      } else if (Sym(j, u")")) {
+        if (depth == 0) {
+          edits.before[sig_[j]].push_back(limit);
+          return last;
+        }
+        --depth;
+      } else if (depth == 0 && (W(j) == u"UNION" || W(j) == u"EXCEPT" || W(j) == u"INTERSECT")) {
+        Fail(QStringLiteral(u"TOP 與 UNION 合用"));
+      }
+    }
+    edits.trailing.push_back(limit);
+    return last;
+  }
+
+  // Types the select list spells out for columns SQLite cannot type: CAST(.. AS T) AS X,
+  // 0 AS X, 'F' AS X.
+  QHash<QString, ColumnInfo> SelectListHints(size_t from, size_t to) const {
+    QHash<QString, ColumnInfo> hints;
+    size_t k = from + 1;
+    if (W(k) == u"DISTINCT" || W(k) == u"ALL") ++k;
+    if (W(k) == u"TOP") k += Sym(k + 1, u"(") ? 4 : 2;
+    size_t start = k;
+    int depth = 0;
+    for (size_t j = k; j <= to; ++j) {
+      const bool end = j == to;
+      if (!end && Sym(j, u"(")) ++depth;
+      else if (!end && Sym(j, u")")) --depth;
+      if (!end && (depth != 0 || !(Sym(j, u",") || W(j) == u"FROM" || W(j) == u"INTO"))) continue;
+      AddHint(start, j, hints);
+      if (end || !Sym(j, u",")) break;
+      start = j + 1;
+    }
+    return hints;
+  }
+
+  void AddHint(size_t from, size_t to, QHash<QString, ColumnInfo>& hints) const {
+    if (to < from + 2) return;
+    const TsqlToken& aliasToken = S(to - 1);
+    if (aliasToken.kind != Kind::Word && aliasToken.kind != Kind::QuotedName) return;
+    const QString alias = aliasToken.UnquotedName();
+    const size_t exprEnd = W(to - 2) == u"AS" ? to - 2 : to - 1;
+    if (exprEnd <= from) return;
+
+    ColumnInfo info;
+    info.name = alias;
+    if (exprEnd == from + 1 && S(from).kind == Kind::Number) {
+      info.type = S(from).text.contains(u'.') ? ColumnType::Float : ColumnType::Integer;
+    } else if (exprEnd == from + 1 && (S(from).kind == Kind::String || S(from).kind == Kind::NString)) {
+      info.type = ColumnType::WideString;
+      info.size = std::max<int>(1, S(from).LiteralValue().size());
+    } else if (W(from) == u"CAST" && Sym(from + 1, u"(") && MatchingParen(from + 1, to) == exprEnd - 1) {
+      size_t as = kNone;
+      int depth = 0;
+      for (size_t j = from + 2; j < exprEnd - 1; ++j) {
+        if (Sym(j, u"(")) ++depth;
+        else if (Sym(j, u")")) --depth;
+        else if (depth == 0 && W(j) == u"AS") as = j;
+      }
+      if (as == kNone) return;
+      QString type;
+      for (size_t j = as + 1; j < exprEnd - 1; ++j) type += S(j).text;
+      info = ColumnFromDeclaredType(alias, type);
+    }
+    if (info.type != ColumnType::Unknown) hints.insert(alias.toUpper(), info);
+  }
+
+  const QString sql_;
+  const std::vector<TsqlToken> tokens_;
+  std::vector<size_t> sig_;
+  size_t p_ = 0;
+};
+
+}  // namespace
+
+TsqlProgram TranslateTsqlForSqlite(const QString& tsql) { return SqliteTranslator(tsql).Translate(); }
+
+TsqlProgram PassTsqlThrough(const QString& tsql) {
+  const std::vector<TsqlToken> tokens = TokenizeTsql(tsql);
+  TsqlNode node;
+  for (const TsqlToken& token : tokens) {
+    if (token.kind == Kind::Param) {
+      node.statement.sql += u'?';
+      node.statement.params.append(token.ParamName());
+    } else {
+      node.statement.sql += token.text;
+    }
+  }
+  TsqlProgram program;
+  program.params = UniqueParamNames(tokens);
+  program.nodes.push_back(std::move(node));
+  return program;
+}
+
+QStringList TsqlParamNames(const QString& tsql) { return UniqueParamNames(TokenizeTsql(tsql)); }
+
+}  // namespace kx

@@ -1,0 +1,7 @@
+#include "platform/data/xdb.h"
+
+namespace kx {
+
+Connection* xDB = nullptr;
+
+}  // namespace kx
