@@ -11,6 +11,7 @@ namespace kx::test {
 void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
 {
     auto timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("kxModalDriver"));
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(20);
@@ -26,6 +27,18 @@ void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
         }
     });
     timer->start();
+}
+
+} // namespace kx::test
+
+namespace kx::test {
+
+void CancelModalActions()
+{
+    for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("kxModalDriver"), Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        delete timer;
+    }
 }
 
 } // namespace kx::test

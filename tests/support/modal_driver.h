@@ -11,4 +11,7 @@ namespace kx::test {
 // timeoutMs). Call it before the code that opens the dialog.
 void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
+// Drops every action still waiting for its dialog, so a test cannot answer the next test's.
+void CancelModalActions();
+
 } // namespace kx::test
