@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev unixodbc libsqliteodbc libqt6sql6-odbc
   libcpp-httplib-dev libssl-dev curl
+  libxlsxwriter-dev libqpdf-dev qpdf poppler-utils unzip zlib1g-dev qt6-declarative-dev
   g++-mingw-w64-i686
   xvfb xauth x11-utils imagemagick fonts-noto-cjk
 )
