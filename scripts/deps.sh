@@ -9,7 +9,7 @@ packages=(
   libcpp-httplib-dev libssl-dev curl
   libxlsxwriter-dev libqpdf-dev qpdf poppler-utils unzip zlib1g-dev qt6-declarative-dev
   g++-mingw-w64-i686
-  xvfb xauth x11-utils imagemagick fonts-noto-cjk
+  xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl
 )
 
 missing=()
