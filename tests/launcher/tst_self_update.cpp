@@ -1,0 +1,148 @@
+// Self-update through its three generations, with real processes of the real program.
+#include "launcher_fixture.h"
+
+#include "framework/core/msg_dialog.h"
+#include "launcher/remote_main_window.h"
+#include "launcher/self_update.h"
+#include "modal_driver.h"
+#include "platform/widgets/status_bar.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kx;
+using kx::test::LauncherFixture;
+
+namespace {
+
+struct Answer {
+    QString line1, line2;
+};
+
+// Presses the first shown button of the next message dialog (OK for "001" and "012").
+std::shared_ptr<Answer> ConfirmNextMessage()
+{
+    auto answer = std::make_shared<Answer>();
+    kx::test::WhenModalShown([answer](QWidget* w) {
+        auto* msg = qobject_cast<TMsg_f*>(w);
+        if (!msg)
+            return;
+        answer->line1 = msg->lbMsg1->text();
+        answer->line2 = msg->lbMsg2->text();
+        for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
+            if (!b->isHidden()) {
+                b->click();
+                break;
+            }
+    }, 20000);
+    return answer;
+}
+
+bool ProcessRunning(const QString& pattern)
+{
+    return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), pattern}) == 0;
+}
+
+} // namespace
+
+class TestSelfUpdate : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LauncherFixture> fx;
+    QString app; // folder of the installed program
+
+    std::unique_ptr<TRemoteMain_f> MakeWindow(TRemoteMain_df& data, const QString& runMode)
+    {
+        data.DataModuleCreate({runMode});
+        data.ExePath = app;
+        data.ExeFile = app + QStringLiteral("/KXRemote");
+        auto window = std::make_unique<TRemoteMain_f>(data);
+        window->UpdateDelayMs = 50;
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<LauncherFixture>();
+        app = fx->root.filePath(QStringLiteral("my app")); // a blank in the path on purpose
+        QDir().mkpath(app);
+        LauncherFixture::Write(app + QStringLiteral("/KXRemote"), "the old program");
+        QDir().mkpath(fx->Catalogue() + QStringLiteral("/program"));
+        QVERIFY(QFile::copy(QStringLiteral(KXREMOTE_EXE), fx->Catalogue() + QStringLiteral("/program/KXRemote")));
+    }
+    void cleanup()
+    {
+        kx::test::CancelModalActions();
+        QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-f"), app});
+        fx.reset();
+    }
+
+    void threeGenerations()
+    {
+        QVERIFY(fx->Start(QStringLiteral("1.5")));
+        TRemoteMain_df data;
+        auto window = MakeWindow(data, QString());
+        bool ended = false;
+        window->Terminator = [&] { ended = true; };
+
+        auto asked = ConfirmNextMessage();
+        window->CheckRemoteVer();
+        QCOMPARE(asked->line1, QStringLiteral(u"將立即更新[Korvex連線]程式!"));
+        QCOMPARE(asked->line2, QStringLiteral(u"版本:1.5"));
+        QCOMPARE(window->sbMsg->Text(2), QStringLiteral(u"有新程式.."));
+        QVERIFY(ended); // generation one hands over and ends
+
+        // Generation two replaces the program and starts it with "NEW"; generation three
+        // removes the _NEW file and stays up showing its completion message.
+        const QByteArray released = LauncherFixture::Read(fx->Catalogue() + "/program/KXRemote");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(app + "/KXRemote_NEW"), 30000);
+        QCOMPARE(LauncherFixture::Read(app + "/KXRemote"), released);
+        QVERIFY(QFileInfo(app + "/KXRemote").isExecutable());
+        QVERIFY(!QFileInfo::exists(app + "/KXRemote.kxupdate"));
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessRunning(app + "/KXRemote NEW"), 10000);
+    }
+
+    void cancelledUpdateDownloadsNothing()
+    {
+        QVERIFY(fx->Start(QStringLiteral("1.5")));
+        TRemoteMain_df data;
+        auto window = MakeWindow(data, QString());
+        bool ended = false;
+        window->Terminator = [&] { ended = true; };
+        kx::test::WhenModalShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        window->CheckRemoteVer();
+        QVERIFY(!ended);
+        QVERIFY(!QFileInfo::exists(app + "/KXRemote_NEW"));
+        QCOMPARE(LauncherFixture::Read(app + "/KXRemote"), QByteArray("the old program"));
+    }
+
+    void updateModeOnTheRealProgramDoesNothing()
+    {
+        QVERIFY(fx->Start());
+        TRemoteMain_df data;
+        auto window = MakeWindow(data, QStringLiteral("update"));
+        window->Timer1Timer();
+        QCOMPARE(LauncherFixture::Read(app + "/KXRemote"), QByteArray("the old program"));
+        QCOMPARE(window->sbMsg->Text(1), QString());
+        QCOMPARE(window->sbMsg->Text(2), QString()); // no version check either
+        QVERIFY(!LauncherFixture::Read(fx->root.filePath("server.log")).contains("GetRemoteVer"));
+    }
+
+    void newModeWithBlanksCleansUpAndTellsTheVersion()
+    {
+        QVERIFY(fx->Start());
+        LauncherFixture::Write(app + "/KXRemote_NEW", "left over");
+        TRemoteMain_df data;
+        auto window = MakeWindow(data, QStringLiteral(" New "));
+        auto told = ConfirmNextMessage();
+        window->Timer1Timer();
+        QVERIFY(!QFileInfo::exists(app + "/KXRemote_NEW"));
+        QCOMPARE(told->line1, QStringLiteral(u"程式更新完成"));
+        QCOMPARE(told->line2, QStringLiteral(u"版本:1.4"));
+    }
+};
+
+QTEST_MAIN(TestSelfUpdate)
+#include "tst_self_update.moc"
