@@ -3,12 +3,14 @@
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "launcher/launcher_settings.h"
+#include "launcher/native_path.h"
 #include "platform/net/file_download.h"
 #include "platform/net/file_signature.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
 #include "platform/os/code_signature.h"
 #include "platform/os/file_system.h"
+#include "platform/widgets/pixel_font.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,13 +26,6 @@
 namespace kx {
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QStringList Lines(const QString& text)
 {
@@ -165,7 +160,7 @@ void TFileDL_f::DownloadOne(const QString& address, const QString& name)
         return CheckDownloadedFile(client, url, name, tempPath, settings_);
     });
     if (LooksExecutable(name))
-        os::MakeExecutable(std::filesystem::path(target.toStdWString()));
+        os::MakeExecutable(NativePath(target));
 }
 
 void TFileDL_f::Timer1Timer()

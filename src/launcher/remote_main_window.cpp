@@ -3,11 +3,13 @@
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "launcher/launcher_settings.h"
+#include "launcher/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/tool_pictures.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/pixel_font.h"
 #include "platform/widgets/status_bar.h"
 
 #include <QAction>
@@ -28,19 +30,6 @@
 #include <system_error>
 
 namespace kx {
-
-namespace {
-
-QFont PixelFont(const QString& family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
-
-} // namespace
 
 void WaitMs(int ms)
 {
@@ -261,7 +250,7 @@ void TRemoteMain_f::btRAPPClick(QPushButton* sender)
     const TRApp app = RApps.at(sender->property("Tag").toInt());
     const QString folder = ToolFolder(app);
     const QString exe = ToolExecutable(app);
-    if (!QFileInfo(folder).isDir() && !os::CreateDirectories(Native(folder)))
+    if (!QFileInfo(folder).isDir() && !os::CreateDirectories(NativePath(folder)))
         ShowMsg(QStringLiteral("E"), QStringLiteral(u"無法建立目錄:") + folder, QString(), QStringLiteral("001"));
     if (!QFileInfo::exists(exe)) {
         GetAppFiles(app.Name, folder);
@@ -300,7 +289,7 @@ void TRemoteMain_f::mmClearClick()
 {
     for (int i = 1; i <= 6; ++i) {
         const QString folder = ToolFolder(RApps[i]);
-        if (QFileInfo::exists(folder) && !os::RemoveDirectoryTree(Native(folder)))
+        if (QFileInfo::exists(folder) && !os::RemoveDirectoryTree(NativePath(folder)))
             throw std::runtime_error(QStringLiteral(u"無法刪除目錄:%1").arg(folder).toStdString());
     }
     ShowMsg(QStringLiteral("W"), QStringLiteral(u"清除完成!"), QString(), QStringLiteral("001"));

@@ -2,6 +2,7 @@
 
 #include "framework/core/msg_dialog.h"
 #include "launcher/file_download_dialog.h"
+#include "launcher/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
 #include "platform/os/file_system.h"
@@ -17,12 +18,6 @@
 #include <system_error>
 
 namespace kx {
-
-namespace {
-
-std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
-
-} // namespace
 
 RunModeKind ClassifyRunMode(const QString& runMode)
 {
@@ -58,17 +53,17 @@ bool ReplaceProgramFile(const QString& source, const QString& target, int waitMs
 {
     const QString temp = target + QStringLiteral(".kxupdate");
     std::error_code ec;
-    std::filesystem::remove(Native(temp), ec);
-    if (!os::CopyFile(Native(source), Native(temp), true)) {
+    std::filesystem::remove(NativePath(temp), ec);
+    if (!os::CopyFile(NativePath(source), NativePath(temp), true)) {
         if (error)
             *error = QStringLiteral("cannot copy %1").arg(source);
         return false;
     }
-    os::MakeExecutable(Native(temp));
+    os::MakeExecutable(NativePath(temp));
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        std::filesystem::rename(Native(temp), Native(target), ec);
+        std::filesystem::rename(NativePath(temp), NativePath(target), ec);
         if (!ec)
             return true;
         if (clock.elapsed() >= waitMs)
@@ -76,7 +71,7 @@ bool ReplaceProgramFile(const QString& source, const QString& target, int waitMs
         WaitMs(100);
     }
     std::error_code ignored;
-    std::filesystem::remove(Native(temp), ignored);
+    std::filesystem::remove(NativePath(temp), ignored);
     if (error)
         *error = QString::fromStdString(ec.message());
     return false;

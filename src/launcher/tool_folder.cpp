@@ -1,6 +1,7 @@
 #include "launcher/tool_folder.h"
 
 #include "framework/core/text.h"
+#include "launcher/native_path.h"
 #include "platform/os/file_system.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 namespace kx {
 
 namespace {
-
-std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
 
 bool WriteTest(const QString& folder)
 {
@@ -44,11 +43,11 @@ QString ExeFolderOf(const QString& exeFullName)
 QString ChooseToolFolder(const QString& candidate, const QString& fallback)
 {
     if (!QFileInfo(candidate).isDir())
-        os::CreateDirectories(Native(candidate));
+        os::CreateDirectories(NativePath(candidate));
     if (QFileInfo(candidate).isDir() && WriteTest(candidate))
         return candidate;
     if (!QFileInfo(fallback).isDir())
-        os::CreateDirectories(Native(fallback));
+        os::CreateDirectories(NativePath(fallback));
     return fallback;
 }
 
