@@ -8,8 +8,9 @@ packages=(
   libsqlite3-dev unixodbc libsqliteodbc libqt6sql6-odbc
   libcpp-httplib-dev libssl-dev curl
   libxlsxwriter-dev libqpdf-dev qpdf poppler-utils unzip zlib1g-dev qt6-declarative-dev
+  qt6-image-formats-plugins
   g++-mingw-w64-i686
-  xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl
+  xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl pkexec
 )
 
 missing=()

@@ -1,15 +1,18 @@
 // The main window, the web API calls and the download dialog against the real support server.
 #include "launcher_fixture.h"
 
+#include "framework/core/error_report.h"
 #include "framework/core/msg_dialog.h"
 #include "launcher/file_download_dialog.h"
 #include "launcher/remote_main_window.h"
 #include "launcher/self_update.h"
 #include "modal_driver.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/status_bar.h"
 #include "screenshot.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -280,6 +283,30 @@ private slots:
         QTest::mouseClick(window->lbRemoteFiles, Qt::LeftButton);
         const QString root = QString::fromStdString(fx->server.origin());
         QCOMPARE(opened, (QStringList{data.ExePath, data.RAppPath, root + "/cs/web/RemoteHelp.aspx", root + "/remoteFiles.html"}));
+    }
+
+    void refusedElevationReachesTheErrorReport()
+    {
+        // Here no elevation agent runs, as when a user refuses: the error report must show it.
+        InstallAppException();
+        fx->AddTool(QStringLiteral("AnyDesk7"));
+        window->ckRunAdmin->setChecked(true);
+        auto report = std::make_shared<QString>();
+        std::function<void(QWidget*)> answer;
+        answer = [report, &answer](QWidget* w) {
+            auto* msg = qobject_cast<TMsg_f*>(w);
+            if (!msg) {
+                kx::test::WhenModalShown(answer, 20000);
+                return;
+            }
+            *report = msg->mmErr->isVisible() ? msg->mmErr->toPlainText() : QStringLiteral("<no error text>");
+            msg->bt1->click(); // continue
+        };
+        kx::test::WhenModalShown(answer, 20000);
+        window->btAD7->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isEmpty(), 15000);
+        QVERIFY2(!report->startsWith("<"), qPrintable(*report));
+        QVERIFY(!Application::Terminating()); // continue keeps the program running
     }
 
     void startUpChecksVersionOnceShown()
