@@ -2,7 +2,10 @@
 
 #include "framework/core/activation_handler.h"
 #include "framework/core/date_format.h"
+#include "framework/core/message_lookup.h"
+#include "framework/core/pub_form.h"
 #include "framework/core/session.h"
+#include "framework/core/shared_queries.h"
 #include "framework/core/work_dir.h"
 #include "platform/os/debugger.h"
 #include "platform/os/executable.h"
@@ -178,6 +181,9 @@ void FrameworkStartup(const StartupOptions& o)
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
 
+    CreateSharedQueries();
+    InstallMessageLookup();
+    CreatePub_f();
     InstallActivationHandler();
     ModuleLockTables() = {};
 }
