@@ -32,10 +32,10 @@ struct MessageRow {
     QString MSG1_MS, MSG2_MS, BTN_MS;
 };
 
-// Looks a message code up in table MSG ("select * from MSG where NUM_MS=:NUM_MS"). Until the
-// data layer provides one, no lookup is set and every code of two or more characters behaves
-// like a code not in the table. A lookup may throw (database unreachable): the error reaches
-// ShowMsg's caller and no dialog is shown.
+// Looks a message code up in table MSG ("select * from MSG where NUM_MS=:NUM_MS"); start-up
+// installs the lookup on xDB (message_lookup.h). Without a lookup every code of two or more
+// characters behaves like a code not in the table. A lookup may throw (database unreachable):
+// the error reaches ShowMsg's caller and no dialog is shown.
 using MessageLookup = std::function<std::optional<MessageRow>(const QString& code)>;
 void SetMessageLookup(MessageLookup lookup);
 
