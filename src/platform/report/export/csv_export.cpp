@@ -1,0 +1,91 @@
+#include "platform/report/export/csv_export.h"
+
+#include "platform/report/export/export_file.h"
+#include "platform/report/export/page_range.h"
+#include "platform/report/export/text_rows.h"
+
+#include <algorithm>
+
+namespace kx::report {
+
+namespace {
+
+// Left edges of every exported memo, close ones merged: the CSV columns.
+std::vector<double> ColumnEdges(const std::vector<std::vector<TextRow>>& pages, double tolerance)
+{
+    std::vector<double> lefts;
+    for (const auto& rows : pages)
+        for (const TextRow& row : rows)
+            for (const PreparedMemo* memo : row.memos)
+                lefts.push_back(memo->rect.left());
+    std::sort(lefts.begin(), lefts.end());
+    std::vector<double> edges;
+    for (double left : lefts)
+        if (edges.empty() || left - edges.back() > tolerance)
+            edges.push_back(left);
+    return edges;
+}
+
+size_t ColumnOf(const std::vector<double>& edges, double left, double tolerance)
+{
+    const auto it = std::upper_bound(edges.begin(), edges.end(), left + tolerance);
+    return it == edges.begin() ? 0 : size_t(it - edges.begin() - 1);
+}
+
+} // namespace
+
+QString CsvField(const QString& text, QChar separator)
+{
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
+                    || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+                    || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quote)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString ExportCsv(const PreparedReport& report, const QString& pageRange, const QString& fileName,
+                  const CsvExportOptions& options)
+{
+    const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
+    const QString target = ExportTarget(fileName, QStringLiteral("csv"));
+    std::vector<std::vector<TextRow>> rowsByPage;
+    for (int page : pages)
+        rowsByPage.push_back(TextRowsOf(report.pages[size_t(page)]));
+    const std::vector<double> edges = ColumnEdges(rowsByPage, options.columnToleranceMm);
+
+    QString csv;
+    for (const auto& rows : rowsByPage) {
+        for (const TextRow& row : rows) {
+            // A memo of several lines spreads over as many records, line by line, as on paper.
+            std::vector<std::vector<QString>> records;
+            for (const PreparedMemo* memo : row.memos) {
+                const size_t column = ColumnOf(edges, memo->rect.left(), options.columnToleranceMm);
+                const QStringList memoLines = QString(memo->text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+                if (records.size() < size_t(memoLines.size()))
+                    records.resize(size_t(memoLines.size()));
+                for (qsizetype i = 0; i < memoLines.size(); ++i) {
+                    std::vector<QString>& fields = records[size_t(i)];
+                    if (fields.size() <= column)
+                        fields.resize(column + 1);
+                    // Two memos in one column (overlapping on the page) share the field.
+                    QString& field = fields[column];
+                    field += (field.isEmpty() || memoLines[i].isEmpty() ? QString() : QStringLiteral(" ")) + memoLines[i];
+                }
+            }
+            for (const std::vector<QString>& fields : records) {
+                QStringList line;
+                for (const QString& field : fields)
+                    line << CsvField(field, options.separator);
+                csv += line.join(options.separator) + options.lineEnd;
+            }
+        }
+    }
+    QByteArray data = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    WriteExportFile(target, data + csv.toUtf8());
+    return target;
+}
+
+} // namespace kx::report

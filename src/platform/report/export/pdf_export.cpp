@@ -1,0 +1,138 @@
+#include "platform/report/export/pdf_export.h"
+
+// qpdf 11: use std::shared_ptr in its interfaces, no transition warnings.
+#define POINTERHOLDER_TRANSITION 4
+
+#include "platform/report/export/export_error.h"
+#include "platform/report/export/export_file.h"
+#include "platform/report/export/page_range.h"
+#include "platform/report/export/pdf_text_map.h"
+#include "platform/report/render/page_renderer.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cmath>
+#include <exception>
+
+namespace kx::report {
+
+namespace {
+
+QPageLayout LayoutOf(const PreparedPage& page)
+{
+    QSizeF size = page.paperSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    if (page.landscape && size.width() > size.height()) {
+        size.transpose();
+        orientation = QPageLayout::Landscape;
+    }
+    // A known paper keeps its name in the PDF when the sizes agree; anything else is custom.
+    QPageSize pageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    if (page.paperCode != 256) {
+        const QPageSize known(QPageSize::id(page.paperCode));
+        const QSizeF knownSize = known.size(QPageSize::Millimeter);
+        if (known.isValid() && std::abs(knownSize.width() - size.width()) < 1
+            && std::abs(knownSize.height() - size.height()) < 1)
+            pageSize = known;
+    }
+    return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+QStringList TextsOf(const PreparedReport& report, const std::vector<int>& pages)
+{
+    QStringList texts;
+    for (int index : pages)
+        for (const PreparedMemo* memo : MemosOf(report.pages[size_t(index)]))
+            texts << memo->text;
+    return texts;
+}
+
+// The second pass over the written PDF through qpdf: repaired text maps, and AES-256 encryption
+// when a user password is given (every permission stays with whoever knows it).
+QByteArray FinishPdf(const QByteArray& pdf, const QSet<char32_t>& drawn, const QString& userPassword,
+                     const QString& ownerPassword)
+{
+    const bool fixText = MayNeedTextMapFix(drawn);
+    if (!fixText && userPassword.isEmpty())
+        return pdf;
+    try {
+        QPDF document;
+        document.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
+        if (fixText) {
+            for (QPDFObjectHandle& object : document.getAllObjects()) {
+                if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font"))
+                    continue;
+                QPDFObjectHandle map = object.getKey("/ToUnicode");
+                if (!map.isStream())
+                    continue;
+                const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+                const QByteArray cmap(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+                const QByteArray fixed = FixToUnicodeCMap(cmap, drawn);
+                if (fixed != cmap)
+                    map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(),
+                                          QPDFObjectHandle::newNull());
+            }
+        }
+        QPDFWriter writer(document);
+        writer.setOutputMemory();
+        writer.setCompressStreams(true);
+        if (!userPassword.isEmpty()) {
+            const QByteArray user = userPassword.toUtf8();
+            const QByteArray owner = (ownerPassword.isEmpty() ? userPassword : ownerPassword).toUtf8();
+            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true,
+                                             true, true, qpdf_r3p_full, true);
+        }
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception& error) {
+        throw ExportError(QStringLiteral(u"PDF 檔處理失敗: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+}
+
+} // namespace
+
+QString ExportPdf(const PreparedReport& report, const QString& pageRange, const QString& fileName,
+                  const PdfExportOptions& options)
+{
+    const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
+    const QString target = ExportTarget(fileName, QStringLiteral("pdf"));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(options.resolution);
+        writer.setTitle(options.title.isEmpty() ? report.name : options.title);
+        writer.setCreator(QStringLiteral("KX"));
+        writer.setPageLayout(LayoutOf(report.pages[size_t(pages.front())]));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ExportError(QStringLiteral(u"無法產生 PDF 檔 %1").arg(target));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const PreparedPage& page = report.pages[size_t(pages[i])];
+            if (i > 0) {
+                writer.setPageLayout(LayoutOf(page));
+                writer.newPage();
+            }
+            const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
+            RenderPage(painter, page, QRectF(QPointF(0, 0), QSizeF(paint.size())),
+                       RenderOptions{.paperBackground = false});
+        }
+        painter.end();
+    }
+    const QByteArray pdf = FinishPdf(buffer.data(), DrawnCharacters(TextsOf(report, pages)),
+                                     options.userPassword, options.ownerPassword);
+    WriteExportFile(target, pdf);
+    return target;
+}
+
+} // namespace kx::report

@@ -1,0 +1,44 @@
+#pragma once
+// The grid of the page-faithful spreadsheet export: columns and rows cut at the memos' edges so
+// that every memo starts at a cell corner, wide and tall memos spanning merged ranges, pages
+// stacked one below the other.
+#include "platform/report/prepared_pages.h"
+
+#include <QString>
+#include <vector>
+
+namespace kx::report {
+
+struct XlsxCell {
+    int row = 0, col = 0, lastRow = 0, lastCol = 0;
+    const PreparedMemo* memo = nullptr;   // format and value
+    QString text;                         // the memo's text, plus any memo that had to share the cell
+};
+
+struct XlsxPicture {
+    int row = 0, col = 0;                 // the cell holding the picture's top-left corner
+    double xOffsetMm = 0, yOffsetMm = 0;  // from that cell's corner
+    QRectF rect;                          // the picture's box on the page, mm
+    const PreparedPicture* picture = nullptr;
+};
+
+struct XlsxLayout {
+    std::vector<double> columnWidthsMm;
+    std::vector<double> rowHeightsMm;
+    std::vector<int> pageFirstRows;       // the first row of each exported page
+    std::vector<XlsxCell> cells;
+    std::vector<XlsxPicture> pictures;
+};
+
+struct XlsxLayoutOptions {
+    double minColumnMm = 1.5;             // edges closer than this share a column edge
+    double minRowMm = 1.0;
+    double maxRowMm = 140.0;              // spreadsheet rows cannot be much taller
+    bool pictures = true;
+};
+
+// Positions are taken inside the printable area (paper less margins), pages below each other.
+XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pages,
+                       const XlsxLayoutOptions& options = {});
+
+} // namespace kx::report
