@@ -35,6 +35,8 @@ struct PreparedMemo {
     QColor fill;                  // invalid = transparent
     bool wordWrap = true;
     FrameLines frame;
+    double desLeftMm = 0;         // the memo's FDesLeft / FDesWidth: left (in its band) and width
+    double desWidthMm = 0;        // as designed, before automatic width; mm
 };
 
 struct PreparedPicture {

@@ -1,0 +1,254 @@
+#include "platform/report/engine/band_content.h"
+
+#include "platform/report/engine/memo_text.h"
+#include "platform/report/engine/script_engine.h"
+#include "platform/report/format/display_format.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/line_view.h"
+#include "platform/report/model/memo_view.h"
+#include "platform/report/model/picture_view.h"
+#include "platform/report/model/shape_view.h"
+#include "platform/report/render/page_renderer.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <numbers>
+
+namespace kx::report {
+
+namespace {
+
+void AddLine(PreparedBand& out, const QString& name, QPointF from, QPointF to, double width,
+             const QColor& color, Qt::PenStyle style)
+{
+    PreparedLine line;
+    line.name = name;
+    line.from = from;
+    line.to = to;
+    line.widthMm = width;
+    line.color = color;
+    line.style = style;
+    out.objects.emplace_back(std::move(line));
+}
+
+void AddPolygon(PreparedBand& out, const ShapeView& shape, const std::vector<QPointF>& points)
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        AddLine(out, shape.Name(), points[i], points[(i + 1) % points.size()], shape.lineWidth, shape.color,
+                shape.style);
+}
+
+} // namespace
+
+BandContent::BandContent(ScriptEngine& script) : script_(script) {}
+
+const std::vector<BandContent::Part>& BandContent::PartsOf(const ReportObject& key, const QString& text,
+                                                          const Band& owner)
+{
+    Parts& cached = parts_[&key];
+    // A script may have given the object a new text since the last record.
+    if (cached.source != text || (cached.parts.empty() && !text.isEmpty())) {
+        cached.source = text;
+        cached.parts.clear();
+        for (const MemoTextPart& piece : SplitMemoText(text)) {
+            Part part;
+            part.expression = piece.expression;
+            part.text = piece.text;
+            if (piece.expression)
+                part.id = script_.Compile(piece.text, &owner);
+            cached.parts.push_back(std::move(part));
+        }
+    }
+    return cached.parts;
+}
+
+void BandContent::Precompile(const Band& band)
+{
+    for (View* view : band.Views()) {
+        if (auto* memo = dynamic_cast<MemoView*>(view)) {
+            if (memo->allowExpressions)
+                PartsOf(*memo, memo->text, band);
+        } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
+            if (picture->fileLink.contains(u'['))
+                PartsOf(*picture, picture->fileLink, band);
+        }
+    }
+}
+
+// The i-th expression is shown through the i-th display format; expressions beyond the last
+// format use the last one.
+QString BandContent::Evaluate(const ReportObject& key, const QString& text, const Band& owner,
+                              const MemoView* memo, QVariant* firstValue)
+{
+    static const DisplayFormat plain;
+    QString result;
+    int expression = 0;
+    for (const Part& part : PartsOf(key, text, owner)) {
+        if (!part.expression) {
+            result += part.text;
+            continue;
+        }
+        const QVariant value = script_.Evaluate(part.id);
+        if (expression == 0 && firstValue)
+            *firstValue = value;
+        const DisplayFormat* format = &plain;
+        if (memo && !memo->formats.empty())
+            format = &memo->formats[size_t(std::min<int>(expression, int(memo->formats.size()) - 1))];
+        result += FormatValue(value, *format);
+        ++expression;
+    }
+    return result;
+}
+
+PreparedBand BandContent::Build(Band& band, int dataRow, double widthMm)
+{
+    PreparedBand out;
+    out.name = band.Name();
+    out.type = band.Type();
+    out.exportClass = band.KXExportClass;
+    out.dataRow = dataRow;
+    double bottom = band.height;
+    for (View* view : band.Views()) {
+        script_.BeforePrint(*view);
+        if (view->visible) {
+            if (auto* memo = dynamic_cast<MemoView*>(view))
+                AddMemo(*memo, band, out, bottom);
+            else if (auto* picture = dynamic_cast<PictureView*>(view))
+                AddPicture(*picture, band, out);
+            else if (auto* line = dynamic_cast<LineView*>(view))
+                AddLine(out, line->Name(), line->Line().p1(), line->Line().p2(), line->lineWidth, line->color,
+                        line->style);
+            else if (auto* shape = dynamic_cast<ShapeView*>(view))
+                AddShape(*shape, out);
+        }
+        script_.AfterPrint(*view);
+    }
+    const double height = band.stretch ? std::max(band.height, bottom) : band.height;
+    out.rect = QRectF(0, 0, widthMm, height);
+    return out;
+}
+
+void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, double& bottom)
+{
+    PreparedMemo prepared;
+    prepared.name = memo.Name();
+    if (memo.allowExpressions)
+        prepared.text = Evaluate(memo, memo.text, band, &memo, &prepared.value);
+    else
+        prepared.text = memo.text;
+    if (memo.suppressRepeated) {
+        auto last = lastTexts_.find(&memo);
+        if (last != lastTexts_.end() && *last == prepared.text)
+            prepared.text.clear();
+        else
+            lastTexts_.insert(&memo, prepared.text);
+    }
+    memo.RecordDesignBounds(memo.left, memo.width);
+    prepared.desLeftMm = memo.FDesLeft();
+    prepared.desWidthMm = memo.FDesWidth();
+    prepared.format = memo.FirstFormat();
+    prepared.alignment = memo.Alignment();
+    prepared.font = memo.font;
+    prepared.color = memo.color;
+    prepared.fill = memo.fill;
+    prepared.wordWrap = memo.wordWrap && !memo.autoWidth;
+    prepared.frame = memo.frame;
+
+    QRectF rect = memo.Rect();
+    if (memo.autoWidth)
+        rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
+    if (memo.stretch) {
+        const double textHeight = measure_.Height(prepared.text, memo.font,
+                                                  rect.width() - 2 * kMemoGapXMm, prepared.wordWrap);
+        rect.setHeight(std::max(memo.height, textHeight + 2 * kMemoGapYMm));
+        bottom = std::max(bottom, rect.bottom());
+    }
+    prepared.rect = rect;
+    out.objects.emplace_back(std::move(prepared));
+}
+
+void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBand& out)
+{
+    PreparedPicture prepared;
+    prepared.name = picture.Name();
+    prepared.keepAspect = picture.keepAspect;
+    prepared.image = picture.Image();
+    if (prepared.image.isNull() && !picture.fileLink.trimmed().isEmpty()) {
+        const QString path = picture.fileLink.contains(u'[')
+                                 ? Evaluate(picture, picture.fileLink, band, nullptr, nullptr)
+                                 : picture.fileLink;
+        prepared.image = LoadImage(path.trimmed());
+    }
+    QRectF rect = picture.Rect();
+    // Not stretched: the picture at its own size, in the frame's corner or centre.
+    if (!picture.stretched && !prepared.image.isNull()) {
+        const double dpmX = prepared.image.dotsPerMeterX() > 0 ? prepared.image.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = prepared.image.dotsPerMeterY() > 0 ? prepared.image.dotsPerMeterY() : 96 / 0.0254;
+        const QSizeF size(prepared.image.width() / dpmX * 1000, prepared.image.height() / dpmY * 1000);
+        const QPointF at = picture.center ? rect.center() - QPointF(size.width() / 2, size.height() / 2)
+                                          : rect.topLeft();
+        rect = QRectF(at, size);
+        prepared.keepAspect = false;
+    }
+    prepared.rect = rect;
+    out.objects.emplace_back(std::move(prepared));
+}
+
+QImage BandContent::LoadImage(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    auto it = images_.find(path);
+    if (it == images_.end())
+        it = images_.insert(path, QFileInfo::exists(path) ? QImage(path) : QImage());
+    return *it;
+}
+
+// Prepared pages know memos, pictures and lines: rectangles become framed empty memos, the
+// other shapes their outlines.
+void BandContent::AddShape(const ShapeView& shape, PreparedBand& out)
+{
+    const QRectF r = shape.Rect();
+    switch (shape.shape) {
+    case ShapeKind::Rectangle:
+    case ShapeKind::RoundRectangle: {
+        PreparedMemo box;
+        box.name = shape.Name();
+        box.rect = r;
+        box.fill = shape.fill;
+        box.frame.left = box.frame.top = box.frame.right = box.frame.bottom = true;
+        box.frame.widthMm = shape.lineWidth;
+        box.frame.color = shape.color;
+        box.desLeftMm = r.left();
+        box.desWidthMm = r.width();
+        out.objects.emplace_back(std::move(box));
+        break;
+    }
+    case ShapeKind::Ellipse: {
+        std::vector<QPointF> points;
+        constexpr int segments = 48;
+        for (int i = 0; i < segments; ++i) {
+            const double a = 2 * std::numbers::pi * i / segments;
+            points.emplace_back(r.center().x() + r.width() / 2 * std::cos(a),
+                                r.center().y() + r.height() / 2 * std::sin(a));
+        }
+        AddPolygon(out, shape, points);
+        break;
+    }
+    case ShapeKind::Triangle:
+        AddPolygon(out, shape, {QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()});
+        break;
+    case ShapeKind::Diamond:
+        AddPolygon(out, shape, {QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
+        break;
+    case ShapeKind::Diagonal1:
+        AddLine(out, shape.Name(), r.topLeft(), r.bottomRight(), shape.lineWidth, shape.color, shape.style);
+        break;
+    case ShapeKind::Diagonal2:
+        AddLine(out, shape.Name(), r.bottomLeft(), r.topRight(), shape.lineWidth, shape.color, shape.style);
+        break;
+    }
+}
+
+} // namespace kx::report
