@@ -1,5 +1,7 @@
 #include "platform/report/engine/text_measure.h"
 
+#include "platform/report/render/page_renderer.h"
+
 #include <cmath>
 
 namespace kx::report {
@@ -24,7 +26,8 @@ const QFontMetricsF& TextMeasure::Metrics(const QFont& font)
     const QString key = font.key();
     auto it = metrics_.find(key);
     if (it == metrics_.end()) {
-        QFont unhinted = font;
+        // Measure the font exactly as the renderer lays it out, or line breaks differ.
+        QFont unhinted = LayoutFont(font);
         unhinted.setHintingPreference(QFont::PreferNoHinting);
         it = metrics_.insert(key, QFontMetricsF(unhinted, &device_));
     }
