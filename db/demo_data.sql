@@ -185,7 +185,7 @@ INSERT INTO A_AT2 (NUM_AT2, NAM_AT2) VALUES
 
 INSERT INTO AC_PARAM (COMP_AC, SHOW_AC) VALUES (N'001', 1);
 
--- Products: fx_LookProName gives the name and, on a second line, the specification
+-- Products: fx_LookProName gives the name and, on a second line, its specification text (SPEC_P)
 INSERT INTO PRO (COMP_P, NUM_P, NAM_P, SPEC_P, UNI_P, UNA_P) VALUES
   (N'001', N'P-1001', N'USB 傳輸線', N'1 公尺 黑色', N'PCS', 120),
   (N'001', N'P-1002', N'無線滑鼠', N'', N'PCS', 450),

@@ -45,7 +45,7 @@ void Len(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_int64(context, end);
 }
 
-// The ERP's product name function: the name, and on a second line the specification when the
+// The ERP's product name function: the name, and on a second line its specification text when the
 // product has one. NULL for an unknown product.
 void LookProName(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3* db = sqlite3_context_db_handle(context);
