@@ -3,7 +3,6 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/shared_queries.h"
 #include "framework/core/sql_text.h"
-#include "framework/core/text_param.h"
 
 #include <QHash>
 
@@ -20,7 +19,7 @@ bool RunCheck(const QString& sql, const QStringList& values, bool showMsg, const
     Query& query = MasterCheckQuery();
     query.SetSQL(sql);
     for (int i = 0; i < query.ParamCount() && i < values.size(); ++i)
-        SetTextParam(query.Params(i), values[i]);
+        query.Params(i).SetAsWideString(values[i]);
     query.Open();
     const bool found = !query.IsEmpty();
     if (!found && showMsg && !missingCode.isEmpty())

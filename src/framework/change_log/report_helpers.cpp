@@ -2,7 +2,6 @@
 
 #include "framework/change_log/master_checks.h"
 #include "framework/core/text.h"
-#include "framework/core/text_param.h"
 #include "platform/data/query.h"
 
 #include <QRegularExpression>
@@ -32,8 +31,8 @@ QString LookProName(const QString& company, const QString& productNo, int width)
 {
     Query& query = MasterCheckQuery();
     query.SetSQL(QStringLiteral("select dbo.fx_LookProName(:COMP_P,:NUM_P) as PRO"));
-    SetTextParam(query.ParamByName(QStringLiteral("COMP_P")), company);
-    SetTextParam(query.ParamByName(QStringLiteral("NUM_P")), productNo);
+    query.ParamByName(QStringLiteral("COMP_P")).SetAsWideString(company);
+    query.ParamByName(QStringLiteral("NUM_P")).SetAsWideString(productNo);
     query.Open();
     const QString name = query.Fields(0).AsString();
     query.Close();
@@ -55,7 +54,7 @@ int GetShowAC(const QString& company)
 {
     Query& query = MasterCheckQuery();
     query.SetSQL(QStringLiteral("select SHOW_AC from AC_PARAM where COMP_AC=:COMP"));
-    SetTextParam(query.ParamByName(QStringLiteral("COMP")), company);
+    query.ParamByName(QStringLiteral("COMP")).SetAsWideString(company);
     query.Open();
     const int show = static_cast<int>(query.FieldByName(QStringLiteral("SHOW_AC")).AsInteger());
     query.Close();

@@ -1,7 +1,6 @@
 #include "framework/core/auto_no.h"
 
 #include "framework/core/shared_queries.h"
-#include "framework/core/text_param.h"
 
 #include <stdexcept>
 
@@ -21,7 +20,7 @@ QString GetAutoNo(const QString& company, QVariant& key)
 
     Query& query = SharedQuery(2);
     query.SetSQL(QStringLiteral("select NO_W2 from VEW2 where COMP_W2=:COMP_W2 and AUTO_W2=:AUTO_W2"));
-    SetTextParam(query.ParamByName(QStringLiteral("COMP_W2")), company);
+    query.ParamByName(QStringLiteral("COMP_W2")).SetAsWideString(company);
     query.ParamByName(QStringLiteral("AUTO_W2")).SetAsInteger(number);
     query.Open();
     const QString no = query.FieldByName(QStringLiteral("NO_W2")).AsString();

@@ -3,7 +3,6 @@
 #include "framework/core/shared_queries.h"
 #include "framework/core/sql_text.h"
 #include "framework/core/text.h"
-#include "framework/core/text_param.h"
 #include "platform/data/database_error.h"
 
 #include <QRegularExpression>
@@ -88,8 +87,6 @@ void Upsert(const QString& table, const QStringList& keys, const QStringList& fi
             param.SetAsMemo(value.toString());
         } else if (type == ColumnType::WideMemo) {
             param.SetAsWideMemo(value.toString());
-        } else if (value.typeId() == QMetaType::QString) {
-            param.SetValue(NotNullText(value.toString()));
         } else {
             param.SetValue(value);
         }

@@ -1,6 +1,5 @@
 #include "framework/core/message_lookup.h"
 
-#include "framework/core/text_param.h"
 #include "platform/data/query.h"
 
 namespace kx {
@@ -12,7 +11,7 @@ std::optional<MessageRow> LookupMessage(const QString& code)
     Query qyMsg;
     qyMsg.SetSQL(QStringLiteral("select * from MSG"));
     qyMsg.AddSQL(QStringLiteral("where NUM_MS=:NUM_MS"));
-    SetTextParam(qyMsg.ParamByName(QStringLiteral("NUM_MS")), code);
+    qyMsg.ParamByName(QStringLiteral("NUM_MS")).SetAsWideString(code);
     qyMsg.Open();
     if (qyMsg.IsEmpty())
         return std::nullopt;

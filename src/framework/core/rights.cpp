@@ -3,7 +3,6 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/core/shared_queries.h"
-#include "framework/core/text_param.h"
 
 #include <stdexcept>
 
@@ -36,9 +35,9 @@ bool HasRight(int level, bool report)
     if (level == 0)
         query.AddSQL(QStringLiteral("and not exists(select * from VEW5 x where x.COMP_W5=a.COMP_W5 "
                                     "and x.USR_W5=a.USR_W5 and x.PRG_W5=a.TYPE_W5 and x.RUN_W5=0)"));
-    SetTextParam(query.ParamByName(QStringLiteral("COMP_W5")), CompCode);
+    query.ParamByName(QStringLiteral("COMP_W5")).SetAsWideString(CompCode);
     query.ParamByName(QStringLiteral("USR_W5")).SetAsInteger(UserNo);
-    SetTextParam(query.ParamByName(QStringLiteral("PRG_W5")), CurPrgId.isEmpty() ? PrgId : CurPrgId);
+    query.ParamByName(QStringLiteral("PRG_W5")).SetAsWideString(CurPrgId.isEmpty() ? PrgId : CurPrgId);
     query.Open();
     const bool granted = !query.IsEmpty() && !query.Fields(0).IsNull() && query.Fields(0).AsInteger() == 1;
     query.Close();

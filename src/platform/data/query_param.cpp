@@ -42,6 +42,7 @@ QVariant QueryParam::BoundValue(bool sqlite) const {
       case QMetaType::QDateTime:
       case QMetaType::QDate: type = ParamType::DateTime; break;
       case QMetaType::Bool: type = ParamType::Boolean; break;
+      case QMetaType::QString: type = ParamType::WideString; break;
       default: return value_;
     }
   }
@@ -66,7 +67,11 @@ QVariant QueryParam::BoundValue(bool sqlite) const {
       return ok ? QVariant(number) : value_;
     }
     case ParamType::Blob: return value_.toByteArray();
-    default: return value_.typeId() == QMetaType::QString ? value_ : QVariant(value_.toString());
+    default: {
+      // An unset text is the empty text '', never NULL by accident (Qt binds a null QString as NULL).
+      const QString text = value_.toString();
+      return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+    }
   }
 }
 

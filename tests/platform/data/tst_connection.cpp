@@ -66,6 +66,21 @@ private slots:
     QVERIFY(!QFile::exists("/nonexistent/kx/erp.db"));
   }
 
+  void unset_texts_bind_as_empty_text_not_null() {
+    Connection db("sqlite:" + path_);
+    Query insert(&db);
+    insert.SetSQL("insert into T (K, S, W) values (:K, :S, :W)");
+    insert.ParamByName("K").SetAsWideString("k");
+    insert.ParamByName("S").SetAsString(QString());
+    insert.ParamByName("W").SetValue(QVariant(QString()));
+    insert.ExecSQL();
+    Query read(&db);
+    read.SetSQL("select count(*) as N from T where S='' and W='' and K=:K");
+    read.ParamByName("K").SetAsWideString("k");
+    read.Open();
+    QCOMPARE(read.FieldByName("N").AsInteger(), 1);
+  }
+
   void missing_file_is_created_only_when_asked() {
     const QString fresh = dir_.filePath("fresh.db");
     QVERIFY_THROWS_EXCEPTION(DatabaseError, Connection("sqlite:" + fresh));
