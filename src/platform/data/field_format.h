@@ -10,12 +10,11 @@
 
 namespace kx::field_format {
 
-// Numbers: '0' a digit always shown, '#' a digit shown when needed, ',' in the integer part
-// groups thousands, '.' the decimal point, quoted text literal; "pos;neg;zero" sections.
+// Numbers: float patterns as platform/format/float_pattern.h reads them ("#,##0.00",
+// "pos;neg;zero" sections).
 QString FormatFloat(const QString& format, double value);
 
-// Dates and times: yyyy yy mm m dd d hh h nn n ss s zzz, and mm/m after hh read as minutes;
-// quoted text literal, '/' the date separator, ':' the time separator.
+// Dates and times as platform/format/date_time_format.h writes them (mm after hh is minutes).
 QString FormatDateTime(const QString& format, const QDateTime& value);
 
 QString DisplayText(FieldType type, const QVariant& value, const QString& displayFormat);

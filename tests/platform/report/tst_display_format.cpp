@@ -1,6 +1,6 @@
 // FormatValue: which formatter a display format reaches, and what values of every kind show.
-#include "platform/report/format/display_format.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/display_format.h"
+#include "platform/report/formats.h"
 
 #include <QTest>
 #include <limits>

@@ -1,5 +1,5 @@
 // Date-time display formats, with the Republic-of-China era years.
-#include "platform/report/format/date_time_format.h"
+#include "platform/report/formats.h"
 
 #include <QTest>
 

@@ -1,6 +1,5 @@
 // Number display formats: float patterns and printf-style conversions, as tables.
-#include "platform/report/format/float_pattern.h"
-#include "platform/report/format/printf_format.h"
+#include "platform/report/formats.h"
 
 #include <QTest>
 #include <limits>

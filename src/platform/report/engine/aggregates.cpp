@@ -1,6 +1,6 @@
 #include "platform/report/engine/aggregates.h"
 
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/formats.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "platform/report/engine/memo_text.h"
 #include "platform/report/engine/script_engine.h"
-#include "platform/report/format/display_format.h"
+#include "platform/report/display_format.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"

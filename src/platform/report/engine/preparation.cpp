@@ -4,7 +4,7 @@
 #include "platform/report/engine/paper_size_error.h"
 #include "platform/report/engine/script_engine.h"
 #include "platform/report/engine/script_error.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/formats.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"

@@ -5,7 +5,7 @@
 #include "platform/report/engine/script_bridge.h"
 #include "platform/report/engine/script_error.h"
 #include "platform/report/engine/script_objects.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/formats.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 

@@ -1,10 +1,7 @@
 #include "platform/report/engine/standard_functions.h"
 
 #include "platform/report/engine/script_error.h"
-#include "platform/report/format/date_time_format.h"
-#include "platform/report/format/float_pattern.h"
-#include "platform/report/format/printf_format.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/formats.h"
 
 #include <QDate>
 #include <QDateTime>

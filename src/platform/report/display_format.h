@@ -9,7 +9,7 @@
 // Null and invalid values give an empty text. A value that does not fit its format (a text
 // under a number format, a broken pattern) is shown as its plain text, so nothing is hidden.
 // An empty format string shows the plain text.
-#include "platform/report/format/format_settings.h"
+#include "platform/report/formats.h"
 #include "platform/report/report_types.h"
 
 #include <QString>

@@ -11,17 +11,17 @@
 //   g  shortest of fixed and scientific, precision significant digits (default 15)
 // Width pads with blanks on the left, or on the right after "-". "%%" is a percent sign and
 // all other text is copied. Floats given to d, u or x are rounded half away from zero.
-#include "platform/report/format/format_settings.h"
+#include "platform/format/format_settings.h"
 
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-namespace kx::report {
+namespace kx::format {
 
 // nullopt when the pattern is invalid or does not fit the value (a second argument asked
 // for, an unknown letter, a text given to a number conversion).
 std::optional<QString> FormatPrintf(const QString& pattern, const QVariant& value,
                                     const FormatSettings& settings = DefaultFormatSettings());
 
-} // namespace kx::report
+} // namespace kx::format

@@ -1,8 +1,8 @@
-#include "platform/report/format/float_text.h"
+#include "platform/format/float_text.h"
 
 #include <cmath>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -106,4 +106,4 @@ QString ExponentText(double value, int precision, int exponentDigits, const Form
 
 QString FloatToText(double value, const FormatSettings& s) { return GeneralText(value, 15, 0, s); }
 
-} // namespace kx::report
+} // namespace kx::format

@@ -11,13 +11,13 @@
 //   "/" the date separator, ":" the time separator; text in '...' or "..." and every other
 //   character copied as it stands.
 // An empty pattern means "c".
-#include "platform/report/format/format_settings.h"
+#include "platform/format/format_settings.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
-namespace kx::report {
+namespace kx::format {
 
 inline constexpr int RocYearOffset = 1911;
 
@@ -26,4 +26,4 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value,
 QString FormatDateTime(const QString& pattern, const QDate& value,
                        const FormatSettings& settings = DefaultFormatSettings());
 
-} // namespace kx::report
+} // namespace kx::format

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kx::report {
+namespace kx::format {
 
 struct FormatSettings {
     QString decimalSeparator = QStringLiteral(".");
@@ -45,4 +45,4 @@ struct FormatSettings {
 // The settings used when a caller gives none.
 const FormatSettings& DefaultFormatSettings();
 
-} // namespace kx::report
+} // namespace kx::format

@@ -1,9 +1,6 @@
-#include "platform/report/format/display_format.h"
+#include "platform/report/display_format.h"
 
-#include "platform/report/format/date_time_format.h"
-#include "platform/report/format/float_pattern.h"
-#include "platform/report/format/printf_format.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/report/formats.h"
 
 namespace kx::report {
 

@@ -1,8 +1,8 @@
-#include "platform/report/format/date_time_format.h"
+#include "platform/format/date_time_format.h"
 
 #include <cstdlib>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -189,4 +189,4 @@ QString FormatDateTime(const QString& pattern, const QDate& value, const FormatS
     return FormatDateTime(pattern, QDateTime(value, QTime(0, 0)), settings);
 }
 
-} // namespace kx::report
+} // namespace kx::format

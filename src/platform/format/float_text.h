@@ -1,12 +1,12 @@
 #pragma once
 // Numbers as plain text in the fixed, general and exponent layouts (what "%f"/"%n", "%g" and
 // "%e" give, and how an unformatted number is shown).
-#include "platform/report/format/decimal_digits.h"
-#include "platform/report/format/format_settings.h"
+#include "platform/format/decimal_digits.h"
+#include "platform/format/format_settings.h"
 
 #include <QString>
 
-namespace kx::report {
+namespace kx::format {
 
 // "INF", "-INF" or "NAN" for a value that is not finite, else an empty text.
 QString NonFiniteText(double value);
@@ -31,4 +31,4 @@ QString ExponentText(double value, int precision, int exponentDigits, const Form
 // A number shown without a format: general layout, 15 significant digits.
 QString FloatToText(double value, const FormatSettings& s);
 
-} // namespace kx::report
+} // namespace kx::format

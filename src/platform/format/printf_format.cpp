@@ -1,12 +1,12 @@
-#include "platform/report/format/printf_format.h"
+#include "platform/format/printf_format.h"
 
-#include "platform/report/format/float_text.h"
-#include "platform/report/format/value_conversion.h"
+#include "platform/format/float_text.h"
+#include "platform/format/value_conversion.h"
 
 #include <cstdlib>
 #include <limits>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::optional<QString> FormatPrintf(const QString& pattern, const QVariant& valu
     return out;
 }
 
-} // namespace kx::report
+} // namespace kx::format

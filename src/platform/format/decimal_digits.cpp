@@ -1,10 +1,10 @@
-#include "platform/report/format/decimal_digits.h"
+#include "platform/format/decimal_digits.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string DecimalDigits::FractionDigits(int count) const
     return out;
 }
 
-} // namespace kx::report
+} // namespace kx::format

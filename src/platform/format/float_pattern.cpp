@@ -1,11 +1,11 @@
-#include "platform/report/format/float_pattern.h"
+#include "platform/format/float_pattern.h"
 
-#include "platform/report/format/float_text.h"
+#include "platform/format/float_text.h"
 
 #include <cmath>
 #include <vector>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -215,4 +215,4 @@ QString FormatFloat(const QString& pattern, double value, const FormatSettings& 
     return FormatFloat(pattern, DecimalDigits::FromDouble(value), settings);
 }
 
-} // namespace kx::report
+} // namespace kx::format

@@ -2,15 +2,15 @@
 // How a display format reads the value it is given: numbers, date-times and booleans out of
 // the QVariants that datasets and report expressions hand over, and the plain text of a value
 // shown without a format.
-#include "platform/report/format/decimal_digits.h"
-#include "platform/report/format/format_settings.h"
+#include "platform/format/decimal_digits.h"
+#include "platform/format/format_settings.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-namespace kx::report {
+namespace kx::format {
 
 // Integers (bool as 1/0), floats and texts that read as a number ("12", "-3.5", "1e5").
 // Whole numbers stay exact; NaN and infinities come back as doubles.
@@ -40,4 +40,4 @@ bool IsNullValue(const QVariant& value);
 // the long time format, booleans "True"/"False", null as an empty text.
 QString PlainText(const QVariant& value, const FormatSettings& settings = DefaultFormatSettings());
 
-} // namespace kx::report
+} // namespace kx::format

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <string>
 
-namespace kx::report {
+namespace kx::format {
 
 struct DecimalDigits {
     std::string digits;   // significant digits, no leading or trailing zeros; empty for zero
@@ -29,4 +29,4 @@ private:
     void RoundAt(int keep);
 };
 
-} // namespace kx::report
+} // namespace kx::format

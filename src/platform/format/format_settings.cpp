@@ -1,6 +1,6 @@
-#include "platform/report/format/format_settings.h"
+#include "platform/format/format_settings.h"
 
-namespace kx::report {
+namespace kx::format {
 
 FormatSettings FormatSettings::TraditionalChinese()
 {
@@ -33,4 +33,4 @@ const FormatSettings& DefaultFormatSettings()
     return settings;
 }
 
-} // namespace kx::report
+} // namespace kx::format

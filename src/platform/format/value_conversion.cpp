@@ -1,12 +1,12 @@
-#include "platform/report/format/value_conversion.h"
+#include "platform/format/value_conversion.h"
 
-#include "platform/report/format/date_time_format.h"
-#include "platform/report/format/float_text.h"
+#include "platform/format/date_time_format.h"
+#include "platform/format/float_text.h"
 
 #include <cmath>
 #include <limits>
 
-namespace kx::report {
+namespace kx::format {
 
 namespace {
 
@@ -167,4 +167,4 @@ QString PlainText(const QVariant& value, const FormatSettings& settings)
     }
 }
 
-} // namespace kx::report
+} // namespace kx::format

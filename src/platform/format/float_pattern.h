@@ -10,12 +10,12 @@
 // a minus sign for negatives. A value that rounds to zero in its section counts as zero, so no
 // "-0.00" appears. An empty first section gives the general layout with 15 digits.
 // Rounding is half away from zero.
-#include "platform/report/format/decimal_digits.h"
-#include "platform/report/format/format_settings.h"
+#include "platform/format/decimal_digits.h"
+#include "platform/format/format_settings.h"
 
 #include <QString>
 
-namespace kx::report {
+namespace kx::format {
 
 QString FormatFloat(const QString& pattern, double value,
                     const FormatSettings& settings = DefaultFormatSettings());
@@ -24,4 +24,4 @@ QString FormatFloat(const QString& pattern, double value,
 QString FormatFloat(const QString& pattern, const DecimalDigits& value,
                     const FormatSettings& settings = DefaultFormatSettings());
 
-} // namespace kx::report
+} // namespace kx::format
