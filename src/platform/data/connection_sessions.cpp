@@ -1,5 +1,7 @@
 #include "platform/data/connection_sessions.h"
 
+#include "platform/os/process_alive.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlQuery>
@@ -8,30 +10,9 @@
 
 #include <atomic>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#include <signal.h>
-#endif
-
 namespace kx {
 
 namespace {
-
-bool ProcessAlive(qint64 pid) {
-  if (pid <= 0) return false;
-#ifdef _WIN32
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-  DWORD code = 0;
-  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
-#else
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
-}
 
 void SweepDeadSessions(const QSqlDatabase& db, const QString& host) {
   QSqlQuery rows(db);
@@ -40,7 +21,7 @@ void SweepDeadSessions(const QSqlDatabase& db, const QString& host) {
   if (!rows.exec()) return;
   QList<qint64> dead;
   while (rows.next()) {
-    if (!ProcessAlive(rows.value(1).toLongLong())) dead.append(rows.value(0).toLongLong());
+    if (!os::ProcessAlive(rows.value(1).toLongLong())) dead.append(rows.value(0).toLongLong());
   }
   rows.finish();
   for (qint64 spid : dead) {

@@ -1,6 +1,7 @@
 #include "platform/os/executable.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os_version.h"
+#include "platform/os/process_alive.h"
 #include "platform/os/process_start.h"
 #include "platform/os/registry.h"
 #include "platform/os/registry_file.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +121,21 @@ private slots:
         QVERIFY(CreateDirectories(root / "empty"));
         QVERIFY(RemoveEmptyDirectory(root / "empty"));
         QVERIFY(!CopyFile(root / "missing", root / "x", true));
+    }
+
+    void processAlive()
+    {
+        QVERIFY(ProcessAlive(QCoreApplication::applicationPid()));
+        QProcess child;
+        child.start("sleep", {"30"});
+        QVERIFY(child.waitForStarted(5000));
+        const qint64 pid = child.processId();
+        QVERIFY(ProcessAlive(pid));
+        child.kill();
+        QVERIFY(child.waitForFinished(5000)); // reaped: the id is gone
+        QVERIFY(!ProcessAlive(pid));
+        QVERIFY(!ProcessAlive(0));
+        QVERIFY(!ProcessAlive(-5));
     }
 
     void plainStartTakesThePathAsOneArgument()
