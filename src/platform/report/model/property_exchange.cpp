@@ -60,73 +60,48 @@ void PropertyExchange::CheckAllRead() const
 
 void PropertyExchange::Prop(QStringView name, QString& value, const QString& defaultValue)
 {
-    if (!reading_) {
-        if (value != defaultValue)
-            Put(name, value);
-        return;
-    }
-    const QString* text = Take(name);
-    value = text ? *text : defaultValue;
+    Exchange(name, value, defaultValue, [](const QString& v) { return v; },
+             [](const QString& text, QString& out) { out = text; return true; }, QString());
 }
 
 void PropertyExchange::Prop(QStringView name, double& value, double defaultValue)
 {
-    if (!reading_) {
-        // Compare as written, so a value that rounds to the default is left out too.
-        const QString text = NumberText(value);
-        if (text != NumberText(defaultValue))
-            Put(name, text);
-        return;
-    }
-    const QString* text = Take(name);
-    if (!text) {
-        value = defaultValue;
-        return;
-    }
-    bool ok = false;
-    const double parsed = text->toDouble(&ok);
-    if (!ok || !std::isfinite(parsed))
-        Fail(name, *text, QStringLiteral(u"數字"));
-    value = parsed;
+    // Compared as written, so a value that rounds to the default is left out too.
+    Exchange(name, value, defaultValue, &NumberText,
+             [](const QString& text, double& out) {
+                 bool ok = false;
+                 const double parsed = text.toDouble(&ok);
+                 if (ok && std::isfinite(parsed))
+                     out = parsed;
+                 return ok && std::isfinite(parsed);
+             },
+             QStringLiteral(u"數字"));
 }
 
 void PropertyExchange::Prop(QStringView name, int& value, int defaultValue)
 {
-    if (!reading_) {
-        if (value != defaultValue)
-            Put(name, QString::number(value));
-        return;
-    }
-    const QString* text = Take(name);
-    if (!text) {
-        value = defaultValue;
-        return;
-    }
-    bool ok = false;
-    const int parsed = text->toInt(&ok);
-    if (!ok)
-        Fail(name, *text, QStringLiteral(u"整數"));
-    value = parsed;
+    Exchange(name, value, defaultValue, [](int v) { return QString::number(v); },
+             [](const QString& text, int& out) {
+                 bool ok = false;
+                 const int parsed = text.toInt(&ok);
+                 if (ok)
+                     out = parsed;
+                 return ok;
+             },
+             QStringLiteral(u"整數"));
 }
 
 void PropertyExchange::Prop(QStringView name, bool& value, bool defaultValue)
 {
-    if (!reading_) {
-        if (value != defaultValue)
-            Put(name, value ? QStringLiteral(u"true") : QStringLiteral(u"false"));
-        return;
-    }
-    const QString* text = Take(name);
-    if (!text) {
-        value = defaultValue;
-        return;
-    }
-    if (*text == u"true")
-        value = true;
-    else if (*text == u"false")
-        value = false;
-    else
-        Fail(name, *text, QStringLiteral(u"true 或 false"));
+    Exchange(name, value, defaultValue,
+             [](bool v) { return v ? QStringLiteral(u"true") : QStringLiteral(u"false"); },
+             [](const QString& text, bool& out) {
+                 if (text != u"true" && text != u"false")
+                     return false;
+                 out = text == u"true";
+                 return true;
+             },
+             QStringLiteral(u"true 或 false"));
 }
 
 namespace {
@@ -158,37 +133,22 @@ bool ParseColor(const QString& text, QColor& color)
 
 void PropertyExchange::Prop(QStringView name, QColor& value, const QColor& defaultValue)
 {
-    if (!reading_) {
-        const QString text = ColorText(value);
-        if (text != ColorText(defaultValue))
-            Put(name, text);
-        return;
-    }
-    const QString* text = Take(name);
-    if (!text) {
-        value = defaultValue;
-        return;
-    }
-    if (!ParseColor(*text, value))
-        Fail(name, *text, QStringLiteral(u"#rrggbb、#aarrggbb 或 none"));
+    Exchange(name, value, defaultValue, &ColorText, &ParseColor,
+             QStringLiteral(u"#rrggbb、#aarrggbb 或 none"));
 }
 
 void PropertyExchange::Prop(QStringView name, QDateTime& value)
 {
-    if (!reading_) {
-        if (value.isValid())
-            Put(name, value.toString(Qt::ISODate));
-        return;
-    }
-    const QString* text = Take(name);
-    if (!text) {
-        value = QDateTime();
-        return;
-    }
-    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODate);
-    if (!parsed.isValid())
-        Fail(name, *text, QStringLiteral(u"ISO 8601 日期時間 (yyyy-MM-ddThh:mm:ss)"));
-    value = parsed;
+    // An invalid time is the default: its text is empty, so it is left out.
+    Exchange(name, value, QDateTime(),
+             [](const QDateTime& v) { return v.isValid() ? v.toString(Qt::ISODate) : QString(); },
+             [](const QString& text, QDateTime& out) {
+                 const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+                 if (parsed.isValid())
+                     out = parsed;
+                 return parsed.isValid();
+             },
+             QStringLiteral(u"ISO 8601 日期時間 (yyyy-MM-ddThh:mm:ss)"));
 }
 
 void PropertyExchange::Flags(QStringView name,

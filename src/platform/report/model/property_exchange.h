@@ -54,20 +54,14 @@ public:
         requires std::is_enum_v<E>
     void Prop(QStringView name, E& value, E defaultValue)
     {
-        if (!reading_) {
-            if (value != defaultValue)
-                Put(name, EnumToText(value));
-            return;
-        }
-        const QString* text = Take(name);
-        if (!text) {
-            value = defaultValue;
-            return;
-        }
-        const std::optional<E> parsed = EnumFromText<E>(*text);
-        if (!parsed)
-            Fail(name, *text, EnumChoices<E>());
-        value = *parsed;
+        Exchange(name, value, defaultValue, [](E v) { return EnumToText(v); },
+                 [](const QString& text, E& out) {
+                     const std::optional<E> parsed = EnumFromText<E>(text);
+                     if (parsed)
+                         out = *parsed;
+                     return parsed.has_value();
+                 },
+                 EnumChoices<E>());
     }
 
     // A set of switches written as one list, e.g. frame="left,top"; all off by default.
@@ -86,6 +80,27 @@ private:
     void Put(QStringView name, const QString& text);
     const QString* Take(QStringView name);
     [[noreturn]] static void Fail(QStringView name, const QString& text, const QString& expected);
+
+    // Writing: the value's text unless it reads like the default's. Reading: the default when
+    // the attribute is missing, else parse(text, value), which answers false for a bad text.
+    template <class T, class ToText, class Parse>
+    void Exchange(QStringView name, T& value, const T& defaultValue, ToText toText, Parse parse,
+                  const QString& expected)
+    {
+        if (!reading_) {
+            const QString text = toText(value);
+            if (text != toText(defaultValue))
+                Put(name, text);
+            return;
+        }
+        const QString* text = Take(name);
+        if (!text) {
+            value = defaultValue;
+            return;
+        }
+        if (!parse(*text, value))
+            Fail(name, *text, expected);
+    }
 
     bool reading_;
     std::vector<Attribute> attributes_;
