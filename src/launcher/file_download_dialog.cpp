@@ -3,7 +3,7 @@
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "launcher/launcher_settings.h"
-#include "launcher/native_path.h"
+#include "platform/base/native_path.h"
 #include "platform/net/file_download.h"
 #include "platform/net/file_signature.h"
 #include "platform/net/http_client.h"

@@ -3,7 +3,7 @@
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "launcher/launcher_settings.h"
-#include "launcher/native_path.h"
+#include "platform/base/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/tool_pictures.h"
 #include "platform/os/file_system.h"

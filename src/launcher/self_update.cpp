@@ -2,7 +2,7 @@
 
 #include "framework/core/msg_dialog.h"
 #include "launcher/file_download_dialog.h"
-#include "launcher/native_path.h"
+#include "platform/base/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
 #include "platform/os/file_system.h"

@@ -1,7 +1,7 @@
 #include "launcher/tool_folder.h"
 
 #include "framework/core/text.h"
-#include "launcher/native_path.h"
+#include "platform/base/native_path.h"
 #include "platform/os/file_system.h"
 
 #include <QFile>

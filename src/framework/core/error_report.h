@@ -2,18 +2,14 @@
 // The error report: every error that no code handles is shown in the message window, mapped
 // to a friendly text through "_ErrMsg.txt" when the file knows it, and the user decides
 // whether the program goes on or ends. The print button builds a report for the vendor.
+#include "framework/core/msg_print.h"
+
 #include <QDateTime>
 #include <QString>
 #include <exception>
 #include <functional>
 
 namespace kx {
-
-class TMsg_f;
-
-// The raw text the next message window shows in its original-message panel; the window clears
-// it when it has taken it.
-extern QString OrgMsgText;
 
 // The application's exception event.
 void AppException(const std::exception_ptr& error, const QString& message);
@@ -27,9 +23,6 @@ bool ErrorWindowOpen();
 // Closes the framework connection before the program ends on the user's "end". The data layer
 // sets it when it opens the connection; without it there is nothing to close.
 void SetFrameworkConnectionCloser(std::function<void()> closer);
-
-// The print action of the message window ("8" in a button code).
-void PrtClick(TMsg_f& dialog);
 
 // The vendor's fax number printed in the report's header; KX_VENDOR_FAX overrides the default.
 QString VendorFaxNumber();

@@ -1,7 +1,7 @@
 #include "framework/core/msg_dialog.h"
 
-#include "framework/core/error_report.h"
 #include "framework/core/main_window.h"
+#include "framework/core/msg_print.h"
 #include "framework/core/notice_window.h"
 #include "framework/core/session.h"
 

@@ -1,10 +1,10 @@
 #include "framework/core/notice_window.h"
 
-#include "framework/core/avi_clip.h"
 #include "framework/core/kind_icons.h"
 #include "framework/core/main_window.h"
 #include "framework/core/session.h"
 #include "platform/os/debugger.h"
+#include "platform/widgets/animation_control.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,47 +14,6 @@
 #include <QTimer>
 
 namespace kx {
-
-// Plays the notice clip frame by frame.
-class NoticeAnimation : public QLabel {
-public:
-    explicit NoticeAnimation(QWidget* parent) : QLabel(parent)
-    {
-        timer_.setParent(this);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Advance(); });
-    }
-
-    bool Load(const QString& path)
-    {
-        clip_ = LoadAviClip(path);
-        if (!clip_)
-            return false;
-        timer_.setInterval(clip_->frameIntervalMs);
-        setPixmap(QPixmap::fromImage(clip_->frames.front()));
-        resize(clip_->frames.front().size());
-        return true;
-    }
-
-    bool Loaded() const { return clip_.has_value(); }
-    void Start()
-    {
-        if (clip_ && clip_->frames.size() > 1)
-            timer_.start();
-    }
-    void Stop() { timer_.stop(); }
-    bool Running() const { return timer_.isActive(); }
-
-private:
-    void Advance()
-    {
-        frame_ = (frame_ + 1) % clip_->frames.size();
-        setPixmap(QPixmap::fromImage(clip_->frames.at(frame_)));
-    }
-
-    std::optional<AviClip> clip_;
-    qsizetype frame_ = 0;
-    QTimer timer_;
-};
 
 namespace {
 QPointer<TMsgBox_f> g_notice;
@@ -84,7 +43,7 @@ TMsgBox_f::TMsgBox_f(QWidget* parent) : QWidget(parent)
     imIcon->setGeometry(8, 9, KindIconSize, KindIconSize);
     imIcon->setPixmap(KindIconPixmap(KindIcon::Information));
 
-    player_ = new NoticeAnimation(this);
+    player_ = new AnimationControl(this);
     anMsg = player_;
     anMsg->setObjectName(QStringLiteral("anMsg"));
     anMsg->move(imIcon->pos());

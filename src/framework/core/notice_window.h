@@ -8,7 +8,7 @@ class QPlainTextEdit;
 
 namespace kx {
 
-class NoticeAnimation;
+class AnimationControl;
 
 class TMsgBox_f : public QWidget {
     Q_OBJECT
@@ -29,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    NoticeAnimation* player_ = nullptr;
+    AnimationControl* player_ = nullptr;
 };
 
 // Shows or updates the notice window; an empty Text closes it.

@@ -6,7 +6,7 @@
 #include "framework/core/shared_queries.h"
 #include "platform/data/connection.h"
 #include "platform/data/xdb.h"
-#include "platform/widgets/silent_abort.h"
+#include "platform/base/silent_abort.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -7,6 +7,7 @@
 #include "framework/core/session.h"
 #include "framework/core/shared_queries.h"
 #include "framework/core/work_dir.h"
+#include "platform/base/native_path.h"
 #include "platform/os/debugger.h"
 #include "platform/os/executable.h"
 #include "platform/os/keyboard.h"
@@ -39,7 +40,7 @@ bool DevelopmentModeOn(const StartupOptions& o)
 {
     if (o.developmentMode)
         return *o.developmentMode;
-    return os::DebuggerAttached() || qEnvironmentVariable("KX_DEVELOPMENT_MODE") == u"1";
+    return os::DebuggerAttached();
 }
 
 void ReadDevelopmentDefaults(const StartupOptions& o)
@@ -97,9 +98,9 @@ QString WithoutTrailingSeparator(QString dir)
     return dir;
 }
 
-void SetColours()
+void SetColours(const StartupOptions& o)
 {
-    std::optional<int> bits = os::DisplayBitsPerPixel();
+    std::optional<int> bits = o.displayBitsPerPixel ? o.displayBitsPerPixel : os::DisplayBitsPerPixel();
     if (!bits) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
@@ -113,7 +114,7 @@ void SetColours()
 void SetFolders(const StartupOptions& o)
 {
     ExeDir = WithoutTrailingSeparator(o.exeDir.value_or(
-        QFileInfo(QString::fromStdWString(os::ExecutablePath().wstring())).absolutePath()));
+        QFileInfo(FromNativePath(os::ExecutablePath())).absolutePath()));
     BmpDir = ExeDir + QStringLiteral("/bmp");
     TmpDir = WithoutTrailingSeparator(QString::fromStdWString(os::SystemTempPath()));
     if (TmpDir.isEmpty())
@@ -170,7 +171,7 @@ void FrameworkStartup(const StartupOptions& o)
     CurPrgId = PrgId;
     YmFmt = DateFmt.left(qMax(0, DateFmt.size() - 3)).remove(u'/');
 
-    SetColours();
+    SetColours(o);
     HintGridEdit = QStringLiteral(u"|Ctrl-Del 刪行，Insert 插行");
     HintReadOnly = QStringLiteral(u"|本欄唯讀");
     HintTitleClick = QStringLiteral(u"點選抬頭可集體設定");

@@ -16,13 +16,14 @@ namespace kx {
 struct StartupOptions {
     // Positional parameters 1..15 (the program name not included).
     QStringList arguments;
-    // Development mode replaces the command line by fixed defaults; by default it is on when a
-    // debugger is attached, or when the environment variable KX_DEVELOPMENT_MODE is "1".
+    // Development mode replaces the command line by fixed defaults; by default it is on only
+    // while a debugger is attached. Tests set it here; a normal run has no other switch.
     std::optional<bool> developmentMode;
     // The system's short date format; by default the system locale's.
     std::optional<QString> systemShortDateFormat;
     std::optional<bool> shiftHeld;
     std::optional<bool> ctrlHeld;
+    // Colour depth of the display; by default the system's, else the primary screen's.
     std::optional<int> displayBitsPerPixel;
     // Folder of the executable; by default the running program's.
     std::optional<QString> exeDir;

@@ -1,5 +1,6 @@
 #include "framework/core/work_dir.h"
 
+#include "platform/base/native_path.h"
 #include "platform/os/file_system.h"
 
 #include <QDir>
@@ -8,14 +9,10 @@
 
 namespace kx {
 
-namespace {
-std::filesystem::path Native(const QString& p) { return std::filesystem::path(p.toStdWString()); }
-} // namespace
-
 QString MakeWorkDir(const QString& tmpDir, const QString& exeDir, const std::function<QTime()>& now)
 {
     const QString base = tmpDir + QStringLiteral("/ZENKA5");
-    if (!QFileInfo::exists(base) && !os::CreateDirectories(Native(base)))
+    if (!QFileInfo::exists(base) && !os::CreateDirectories(NativePath(base)))
         return exeDir;
     // mkdir fails when another process made the same folder a moment ago: go one level deeper
     // instead of sharing its folder.
@@ -35,7 +32,7 @@ void RemoveWorkDir(const QString& workDir, const QString& exeDir)
 {
     if (workDir.isEmpty() || workDir == exeDir)
         return;
-    os::RemoveEmptyDirectory(Native(workDir));
+    os::RemoveEmptyDirectory(NativePath(workDir));
 }
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #pragma once
 // Downloading one file so that the target is either the complete, checked new file or left as
 // it was: the body goes to a temporary file beside the target, which replaces it at the end.
+#include "platform/base/error.h"
 #include "platform/net/http_client.h"
 #include "platform/net/verify_result.h"
 
@@ -13,9 +14,9 @@
 namespace kx {
 
 // The download arrived but could not be stored or was refused by the check.
-class DownloadError : public std::runtime_error {
+class DownloadError : public Error {
  public:
-  explicit DownloadError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  using Error::Error;
 };
 
 // Looks at the complete temporary file (its path given) before it replaces the target.

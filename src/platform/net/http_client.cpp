@@ -15,7 +15,7 @@
 namespace kx {
 
 HttpError::HttpError(const QString& message, int status)
-    : std::runtime_error(message.toStdString()), status_(status) {}
+    : Error(message), status_(status) {}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // Blocking HTTP client for the GUI thread. A call runs the request in a nested event loop, so
 // timers keep firing and the caller can repaint its window from the progress callbacks, while
 // user input waits until the call returns (no button can be clicked twice mid-request).
+#include "platform/base/error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -19,7 +21,7 @@ class QNetworkAccessManager;
 namespace kx {
 
 // A failed request: network failure, an HTTP error status, or a cut transfer.
-class HttpError : public std::runtime_error {
+class HttpError : public Error {
  public:
   explicit HttpError(const QString& message, int status = 0);
   // The HTTP status when the server answered with one (>= 400), otherwise 0.

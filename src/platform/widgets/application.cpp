@@ -1,6 +1,6 @@
 #include "platform/widgets/application.h"
 
-#include "platform/widgets/silent_abort.h"
+#include "platform/base/silent_abort.h"
 
 #include <QDebug>
 

@@ -6,7 +6,7 @@
 #include "framework/core/rights.h"
 #include "framework/core/session.h"
 #include "platform/data/database_error.h"
-#include "platform/widgets/silent_abort.h"
+#include "platform/base/silent_abort.h"
 
 #include "framework_db_fixture.h"
 

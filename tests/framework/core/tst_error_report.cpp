@@ -2,7 +2,7 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "platform/widgets/application.h"
-#include "platform/widgets/silent_abort.h"
+#include "platform/base/silent_abort.h"
 
 #include "modal_driver.h"
 #include "screenshot.h"

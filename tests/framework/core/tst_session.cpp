@@ -244,6 +244,40 @@ private slots:
         QCOMPARE(IniDir, "");
     }
 
+    void previewColourFollowsColourDepth_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QColor>("preview");
+        QTest::newRow("4 bits") << 4 << QColor(192, 192, 192);
+        QTest::newRow("8 bits") << 8 << QColor(192, 192, 192);
+        QTest::newRow("16 bits") << 16 << QColor(206, 206, 196);
+        QTest::newRow("32 bits") << 32 << QColor(206, 206, 196);
+    }
+
+    void previewColourFollowsColourDepth()
+    {
+        QFETCH(int, bits);
+        QFETCH(QColor, preview);
+        StartupOptions o;
+        o.developmentMode = false;
+        o.displayBitsPerPixel = bits;
+        FrameworkStartup(o);
+        QCOMPARE(PreviewColor, preview);
+        QCOMPARE(DlgColor, QColor(192, 192, 192));
+    }
+
+    void environmentCannotSwitchDevelopmentModeOn()
+    {
+        // Only an attached debugger turns the development defaults on in a normal run.
+        qputenv("KX_DEVELOPMENT_MODE", "1");
+        StartupOptions o;
+        o.arguments = Full;
+        FrameworkStartup(o);
+        qunsetenv("KX_DEVELOPMENT_MODE");
+        QVERIFY(!DevelopmentMode);
+        QCOMPARE(CompCode, "002");
+    }
+
     void twoProcessesInTheSameMillisecondNest()
     {
         QTemporaryDir own;

@@ -3,6 +3,7 @@
 // holds its default is left out; read, a missing property takes its default and a value that
 // does not parse is an error naming the property. Objects describe their properties once, in
 // Exchange(), so saving and loading cannot drift apart.
+#include "platform/base/error.h"
 #include "platform/report/model/enum_names.h"
 
 #include <QColor>
@@ -24,14 +25,9 @@ struct Attribute {
 };
 
 // A property value that cannot be read, or a property the object does not have.
-class PropertyError : public std::runtime_error {
+class PropertyError : public Error {
 public:
-    explicit PropertyError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& Message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 class PropertyExchange {

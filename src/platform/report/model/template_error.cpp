@@ -15,8 +15,7 @@ QString ErrorText(const QString& source, qint64 line, const QString& reason)
 } // namespace
 
 TemplateError::TemplateError(const QString& source, qint64 line, const QString& reason)
-    : std::runtime_error(ErrorText(source, line, reason).toStdString()),
-      message_(ErrorText(source, line, reason)),
+    : Error(ErrorText(source, line, reason)),
       reason_(reason),
       source_(source),
       line_(line)

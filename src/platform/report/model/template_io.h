@@ -3,6 +3,7 @@
 // its registered type, stored properties as named attributes in millimetres, defaults left out.
 // docs/report-format.md describes it. Saving is deterministic, so a loaded template saves to
 // the same bytes.
+#include "platform/base/error.h"
 #include "platform/report/model/report.h"
 
 #include <QByteArray>
@@ -15,16 +16,15 @@ namespace kx::report {
 inline constexpr int kTemplateVersion = 1;
 
 // A template that cannot be read (or written). line is 0 when no line is to blame.
-class TemplateError : public std::runtime_error {
+// Message() is the full text, naming the file and line.
+class TemplateError : public Error {
 public:
     TemplateError(const QString& source, qint64 line, const QString& reason);
-    const QString& Message() const { return message_; }   // full text, naming file and line
     const QString& Reason() const { return reason_; }
     const QString& Source() const { return source_; }
     qint64 Line() const { return line_; }
 
 private:
-    QString message_;
     QString reason_;
     QString source_;
     qint64 line_;

@@ -1,4 +1,4 @@
-#include "framework/core/avi_clip.h"
+#include "platform/widgets/avi_clip.h"
 
 #include <QFile>
 #include <QVector>
