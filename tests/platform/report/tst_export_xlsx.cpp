@@ -184,6 +184,21 @@ private slots:
         QCOMPARE(layout.cells[3].row, layout.pageFirstRows[1]);
     }
 
+    void the_sheet_ends_with_the_last_object()
+    {
+        // One page as tall as a whole report (a report prepared on one endless page): the paper
+        // below its last memo gives no rows.
+        PreparedReport report;
+        report.pages.push_back(PreparedPage{});
+        report.pages[0].paperSize = QSizeF(210, 300000);
+        report.pages[0].bands.emplace_back();
+        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("a")));
+        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("B"), QRectF(10, 400, 50, 5), QStringLiteral("b")));
+        const XlsxLayout layout = LayoutSheet(report, {0});
+        QVERIFY2(layout.rowHeightsMm.size() <= 6, qPrintable(QString::number(layout.rowHeightsMm.size())));
+        QCOMPARE(std::accumulate(layout.rowHeightsMm.begin(), layout.rowHeightsMm.end(), 0.0), 395.0);
+    }
+
     void writes_texts_numbers_and_merges_by_position()
     {
         PreparedReport report = SampleReport(3);

@@ -126,13 +126,14 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
     // first page's top margin with each page's printable height stacked below.
     std::vector<Placed> placed;
     std::vector<double> xs{0}, ys, pageTops;
-    double pageTop = 0, right = 0;
+    double pageTop = 0, right = 0, lastPageBottom = 0;
     TextMeasure measure;
     for (int index : pages) {
         const PreparedPage& page = report.pages[size_t(index)];
         const double height = std::max(1.0, page.paperSize.height() - page.topMargin - page.bottomMargin);
         pageTops.push_back(pageTop);
         ys.push_back(pageTop);
+        lastPageBottom = pageTop;
         std::vector<const PreparedMemo*> memos;
         for (const PreparedMemo* memo : MemosOf(page))
             if (Worth(*memo))
@@ -167,10 +168,13 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
                     ys.push_back(item.rect.bottom());
                 }
                 right = std::max(right, item.rect.right());
+                lastPageBottom = std::max(lastPageBottom, item.rect.bottom());
             }
         pageTop += height;
     }
-    ys.push_back(pageTop);
+    // The sheet ends with the last page's last object: the paper below it would only give empty
+    // rows (thousands of them on a page as tall as a whole report).
+    ys.push_back(std::min(pageTop, std::max(lastPageBottom, pageTops.empty() ? 1.0 : pageTops.back() + options.minRowMm)));
     xs.push_back(std::max(right, 1.0));
 
     const std::vector<double> columns = Cut(xs, options.minColumnMm, 1e9);
