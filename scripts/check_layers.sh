@@ -8,13 +8,16 @@ set -uo pipefail
 apps='launcher|support_server|demo_module'
 
 # One rule per index: the folder below SRC, the include pattern (extended regex), the reason.
-rule_dirs=(platform framework platform/os platform/os framework)
+engine_widgets='#include (<(QWidget|QApplication|QMessageBox|QDialog|QPrinter|QPrintDialog|QtWidgets/|QtPrintSupport/)[A-Za-z/.]*>|"platform/report/(preview|print)/)'
+rule_dirs=(platform framework platform/os platform/os framework
+           platform/report/model platform/report/engine platform/report/render platform/report/export)
 rule_patterns=(
   "#include [\"<](framework|$apps)/"
   "#include [\"<]($apps)/"
   "#include <Q[A-Za-z]*>"
   "#include <Qt[A-Za-z]*/"
   "#include <(windows\.h|unistd\.h|sys/[a-z_]+\.h|shellapi\.h|imm\.h)>"
+  "$engine_widgets" "$engine_widgets" "$engine_widgets" "$engine_widgets"
 )
 rule_reasons=(
   "platform includes the framework or an app"
@@ -22,6 +25,8 @@ rule_reasons=(
   "the OS layer includes Qt"
   "the OS layer includes Qt"
   "framework calls the OS directly"
+  "the report engine uses widgets" "the report engine uses widgets"
+  "the report engine uses widgets" "the report engine uses widgets"
 )
 
 check() {
@@ -50,6 +55,8 @@ self_test() {
     "platform/os/d.cpp|#include <QString>"
     "platform/os/e.h|#include <QtCore/qglobal.h>"
     "framework/reports/f.cpp|#include <windows.h>"
+    "platform/report/engine/g.cpp|#include <QMessageBox>"
+    "platform/report/export/h.cpp|#include \"platform/report/preview/report_preview.h\""
   )
   local c file line
   for c in "${cases[@]}"; do

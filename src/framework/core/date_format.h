@@ -1,9 +1,10 @@
 #pragma once
-// Date formats of the session. Besides the usual tokens, "e", "ee" and "eee" stand for the
-// Republic-of-China year (Gregorian year - 1911), "ee" and "eee" zero-padded to two and three
-// digits. Tokens are the ones module code writes: y/yy/yyyy, m/mm (month), d/dd, e/ee/eee,
-// h/hh, n/nn (minutes), s/ss, z/zzz; "/" is the date separator, ":" the time separator, and
-// text in quotes is copied as it stands.
+// Date formats of the session: the platform's date-time patterns (platform/format, where the
+// tokens are described, "e" to "eee" being the Republic-of-China year) with the session's date
+// separator and short date format.
+#include "platform/format/date_time_format.h"
+#include "platform/format/format_settings.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -11,7 +12,10 @@
 
 namespace kx {
 
-inline constexpr int RocYearOffset = 1911;
+using format::RocYearOffset;
+
+// The format settings of the session.
+format::FormatSettings SessionFormatSettings();
 
 QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatDate(const QString& format, const QDate& value);

@@ -9,7 +9,7 @@
 // Null and invalid values give an empty text. A value that does not fit its format (a text
 // under a number format, a broken pattern) is shown as its plain text, so nothing is hidden.
 // An empty format string shows the plain text.
-#include "platform/report/formats.h"
+#include "platform/format/format_settings.h"
 #include "platform/report/report_types.h"
 
 #include <QString>
@@ -18,7 +18,7 @@
 namespace kx::report {
 
 QString FormatValue(const QVariant& value, const DisplayFormat& format);
-QString FormatValue(const QVariant& value, const DisplayFormat& format, const FormatSettings& settings);
+QString FormatValue(const QVariant& value, const DisplayFormat& format, const format::FormatSettings& settings);
 QString FormatValue(const QVariant& value, const DisplayFormat& format, const QString& decimalSeparator,
                     const QString& thousandSeparator);
 

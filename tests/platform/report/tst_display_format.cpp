@@ -1,11 +1,12 @@
 // FormatValue: which formatter a display format reaches, and what values of every kind show.
 #include "platform/report/display_format.h"
-#include "platform/report/formats.h"
+#include "platform/format/format_settings.h"
 
 #include <QTest>
 #include <limits>
 
 using namespace kx::report;
+using kx::format::FormatSettings;
 
 namespace {
 
@@ -23,7 +24,6 @@ private slots:
     void nullGivesEmptyText_data();
     void nullGivesEmptyText();
     void separatorsOverload();
-    void plainText();
 };
 
 void TestDisplayFormat::formatValue_data()
@@ -144,19 +144,6 @@ void TestDisplayFormat::separatorsOverload()
     QCOMPARE(FormatValue(QDate(2024, 3, 5), Format(FormatKind::Text, QString()), roc), QStringLiteral("113/03/05"));
     QCOMPARE(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(9, 5)), Format(FormatKind::DateTime, QString()), roc),
              QStringLiteral("113/03/05 09:05:00"));
-}
-
-void TestDisplayFormat::plainText()
-{
-    // The conversions that FormatValue leans on, where their edges are not visible in its text.
-    QVERIFY(!ToNumber(QVariant(QStringLiteral("12abc"))).has_value());
-    QVERIFY(!ToNumber(QVariant(QDate(2024, 1, 1))).has_value());
-    QCOMPARE(ToNumber(QVariant(QStringLiteral(" -12 ")))->integer, qint64(-12));
-    QVERIFY(ToNumber(QVariant(QStringLiteral(" -12 ")))->isInteger);
-    QVERIFY(!ToDateTime(QVariant(1e12)).has_value());
-    QVERIFY(!ToBoolean(QVariant(QDate(2024, 1, 1))).has_value());
-    QCOMPARE(PlainText(QVariant(QTime(7, 5, 3))), QStringLiteral("07:05:03"));
-    QCOMPARE(PlainText(QVariant(123456789012345678.0)), QStringLiteral("1.23456789012346E17"));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormat)

@@ -1,13 +1,48 @@
 #include "export_fixture.h"
 #include "platform/report/export/export_error.h"
 #include "platform/report/export/pdf_export.h"
+#include "platform/report/render/page_renderer.h"
 
 #include <QFileInfo>
+#include <QRawFont>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <iconv.h>
+
 using namespace kx::report;
 using namespace kx::report::test;
+
+namespace {
+
+// Every character of the Big5 range (lead bytes A1-F9, trail bytes 40-7E and A1-FE), decoded by
+// the C library's converter; codes it does not know are left out.
+QList<char32_t> Big5Characters()
+{
+    QList<char32_t> characters;
+    iconv_t converter = iconv_open("UTF-32LE", "BIG5");
+    if (converter == iconv_t(-1))
+        return characters;
+    for (int lead = 0xA1; lead <= 0xF9; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail > 0x7E && trail < 0xA1)
+                continue;
+            char in[2] = {char(lead), char(trail)};
+            char32_t out[2] = {};
+            char* inPtr = in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            size_t inLeft = 2, outLeft = sizeof(out);
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == sizeof(char32_t)
+                && !(out[0] >= 0xE000 && out[0] <= 0xF8FF))
+                characters << out[0];
+        }
+    iconv_close(converter);
+    return characters;
+}
+
+} // namespace
 
 class PdfExportTest : public QObject {
     Q_OBJECT
@@ -69,6 +104,49 @@ private slots:
         QCOMPARE(text.trimmed(), line);
     }
 
+    void every_big5_character_is_extracted_as_drawn()
+    {
+        const QList<char32_t> all = Big5Characters();
+        QVERIFY2(all.size() > 13000, qPrintable(QString::number(all.size())));
+        // 50 characters a line, 60 lines a page.
+        PreparedReport report;
+        QStringList lines;
+        for (qsizetype i = 0; i < all.size(); i += 50)
+            lines << QString::fromUcs4(all.constData() + i, std::min<qsizetype>(50, all.size() - i));
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            if (line % 60 == 0) {
+                report.pages.push_back(PreparedPage{});
+                report.pages.back().bands.emplace_back();
+            }
+            PreparedMemo memo = Memo(QStringLiteral("L%1").arg(line), QRectF(5, 5 + (line % 60) * 4.7, 200, 4.5), lines[line]);
+            memo.font.setPointSizeF(7);
+            report.pages.back().bands.back().objects.push_back(memo);
+        }
+        const QString written = ExportPdf(report, QString(), Path(QStringLiteral("big5.pdf")));
+        const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+        QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
+        text.remove(space);
+        QString expected = lines.join(QString());
+        expected.remove(space);
+        const QList<uint> got = text.toUcs4(), want = expected.toUcs4();
+        QCOMPARE(got.size(), want.size());
+        // Where two characters of the range share one glyph in the font, the PDF holds the same
+        // glyph code for both and one character has to stand for it; every other glyph must
+        // give back exactly the character drawn.
+        const QRawFont font = QRawFont::fromFont(LayoutFont(Memo(QString(), {}, QString()).font));
+        const auto glyph = [&font](uint c) { return font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1)).value(0); };
+        QStringList wrong, shared;
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            if (got[i] == want[i])
+                continue;
+            const QString pair = QStringLiteral("U+%1->U+%2").arg(want[i], 4, 16, QLatin1Char('0')).arg(got[i], 4, 16, QLatin1Char('0'));
+            (glyph(want[i]) != 0 && glyph(want[i]) == glyph(got[i]) && expected.toUcs4().contains(got[i]) ? shared : wrong) << pair;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QLatin1Char(' ') + wrong.mid(0, 40).join(QLatin1Char(' '))));
+        QVERIFY2(shared.size() < 20, qPrintable(shared.join(QLatin1Char(' '))));
+        qInfo("characters sharing a glyph with another drawn character: %s", qPrintable(shared.join(QLatin1Char(' '))));
+    }
+
     void a_user_password_is_required_to_open()
     {
         PdfExportOptions options;
@@ -87,10 +165,12 @@ private slots:
             {QStringLiteral("--password=s3cret"), QStringLiteral("--show-encryption"), written}));
         QVERIFY2(encryption.contains(QStringLiteral("R = 6")), qPrintable(encryption));
         QVERIFY(encryption.contains(QStringLiteral("AESv3")));
-        // The owner password defaults to the user password: it opens the file with full rights.
-        const QString owner = QString::fromUtf8(RunTool(QStringLiteral("qpdf"),
-            {QStringLiteral("--password=s3cret"), QStringLiteral("--check"), written}, &exitCode));
-        QCOMPARE(exitCode, 0);
+        // Without an owner password set, the user password is not the owner's: it reads, prints
+        // and copies but may not change the document.
+        QVERIFY(encryption.contains(QStringLiteral("Supplied password is user password")));
+        QVERIFY(encryption.contains(QStringLiteral("extract for any purpose: allowed")));
+        QVERIFY(encryption.contains(QStringLiteral("print high resolution: allowed")));
+        QVERIFY(encryption.contains(QStringLiteral("modify anything: not allowed")));
     }
 
     void a_separate_owner_password_also_opens_it()
@@ -100,8 +180,10 @@ private slots:
         options.ownerPassword = QStringLiteral("owner");
         const QString written = ExportPdf(SampleReport(1), QString(), Path(QStringLiteral("owner.pdf")), options);
         int exitCode = -1;
-        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password=owner"), QStringLiteral("--check"), written}, &exitCode);
+        const QString asOwner = QString::fromUtf8(RunTool(QStringLiteral("qpdf"),
+            {QStringLiteral("--password=owner"), QStringLiteral("--show-encryption"), written}, &exitCode));
         QCOMPARE(exitCode, 0);
+        QVERIFY2(asOwner.contains(QStringLiteral("Supplied password is owner password")), qPrintable(asOwner));
         RunTool(QStringLiteral("qpdf"), {QStringLiteral(u"--password=使用者"), QStringLiteral("--check"), written}, &exitCode);
         QCOMPARE(exitCode, 0);
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password=wrong"), QStringLiteral("--check"), written}, &exitCode);

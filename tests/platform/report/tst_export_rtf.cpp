@@ -2,6 +2,7 @@
 #include "platform/report/export/export_error.h"
 #include "platform/report/export/rtf_export.h"
 #include "platform/report/export/rtf_text.h"
+#include "word_processor.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -130,8 +131,8 @@ private slots:
         QVERIFY(!rtf.contains("\\posx"));
         QVERIFY(BracesBalance(rtf));
         // The data line: Name at 40 mm from the margin, Amount right-aligned at its right edge.
-        // Exactly as tall as the 6 mm memos, 12 mm below the 8 mm header line.
-        QVERIFY(rtf.contains("\\sb680\\sa0\\sl-340\\slmult0\\tx2268\\tqr\\tx10743 {"));
+        // Exactly as tall as the 6 mm memos, 30 mm from the top (less the 1 pt anchor of the lines).
+        QVERIFY(rtf.contains("\\sb660\\sa0\\sl-340\\slmult0\\tx2268\\tqr\\tx10743 {"));
         QVERIFY(rtf.contains("{\\f0\\fs20\\cf1 A1-001}\\tab {"));
         QVERIFY(rtf.contains("first line}\\line \\tab {"));
         QVERIFY(rtf.contains("{\\shp{") && rtf.contains("\\pngblip"));
@@ -146,6 +147,47 @@ private slots:
         QVERIFY(!bare.contains("{\\shp{"));
         QVERIFY(!bare.contains("\\pict"));
         QVERIFY(bare.contains("1,234.50"));
+    }
+
+    void a_word_processor_shows_each_report_page_on_one_page_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("positional accuracy") << int(RtfEncoding::PositionalAccuracy);
+        QTest::newRow("ease of editing") << int(RtfEncoding::EaseOfEditing);
+    }
+    void a_word_processor_shows_each_report_page_on_one_page()
+    {
+        if (WriterProgram().isEmpty())
+            QSKIP("LibreOffice Writer (soffice) is not installed");
+        QFETCH(int, encoding);
+        PreparedReport report = SampleReport(3);
+        for (PreparedPage& page : report.pages) {
+            std::get<PreparedMemo>(page.bands[0].objects[0]).font.setFamily(QStringLiteral(u"新細明體"));
+            // A last line that ends right at the printable bottom, as page footers do.
+            page.bands.back().objects.push_back(Memo(QStringLiteral("Printed"), QRectF(10, 281, 80, 6),
+                                                     QStringLiteral("printed at the bottom")));
+        }
+        RtfExportOptions options;
+        options.encoding = RtfEncoding(encoding);
+        const QString written = ExportRtf(report, QString(), Path(QStringLiteral("writer%1.rtf").arg(encoding)), options);
+        const WriterLayout layout = LayOutWithWriter(written);
+        QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
+        QCOMPARE(layout.pages, 3);
+        // Writer spaces Chinese from Latin text and digits: compare without white space.
+        const auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        for (int k = 1; k <= 3; ++k) {
+            const QString text = squeezed(layout.pageTexts.value(k - 1));
+            QVERIFY2(text.contains(QStringLiteral(u"第%1頁/共3頁").arg(k)), qPrintable(text));
+            for (const QString& expected : {QStringLiteral(u"銷貨單Salesorder"), QStringLiteral("A%1-001").arg(k),
+                                            QStringLiteral("1,234.50"), QStringLiteral("secondline"),
+                                            QStringLiteral("printedatthebottom")})
+                QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+            for (int other = 1; other <= 3; ++other)
+                QVERIFY(other == k || !text.contains(QStringLiteral(u"第%1頁").arg(other)));
+        }
+        // The Chinese face name is read as written, not as an empty or garbled name.
+        QVERIFY2(layout.flatXml.contains(QStringLiteral(u"style:font-name=\"新細明體\"")),
+                 qPrintable(layout.flatXml.left(3000)));
     }
 
     void a_bad_range_writes_nothing()

@@ -130,6 +130,20 @@ private slots:
         QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
         QTest::newRow("edge space") << " 12" << "\" 12\"";
         QTest::newRow("comma is fine") << "1,234.50" << "1,234.50";
+        // Texts a spreadsheet would run as formulas get a leading apostrophe; numbers stay.
+        QTest::newRow("formula =") << "=1+2" << "'=1+2";
+        QTest::newRow("formula + text") << "+cmd" << "'+cmd";
+        QTest::newRow("formula - call") << "-2+3" << "'-2+3";
+        QTest::newRow("formula @") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("formula tab") << "\t=1" << "'\t=1";
+        QTest::newRow("formula with separator") << "=A1;B1" << "\"'=A1;B1\"";
+        QTest::newRow("lone minus") << "-" << "'-";
+        QTest::newRow("negative number") << "-1,234.50" << "-1,234.50";
+        QTest::newRow("signed number") << "+12" << "+12";
+        QTest::newRow("negative decimal") << "-.5" << "-.5";
+        QTest::newRow("negative percent") << "-12.5%" << "-12.5%";
+        QTest::newRow("exponent") << "-1.5E+03" << "-1.5E+03";
+        QTest::newRow("minus inside") << "A-1" << "A-1";
     }
     void csv_fields_are_quoted_only_when_needed()
     {
@@ -167,6 +181,28 @@ private slots:
         noPictures.pictures = false;
         const QString plain = QString::fromUtf8(ReadAll(ExportHtml(SampleReport(1), QString(), Path(QStringLiteral("plain.htm")), noPictures)));
         QVERIFY(!plain.contains(QStringLiteral("<img")));
+    }
+
+    void html_prints_on_the_paper_size_with_fallback_fonts()
+    {
+        PreparedReport report = SampleReport(3);
+        report.pages[2].paperSize = QSizeF(297, 210);
+        PreparedMemo ming = Memo(QStringLiteral("Ming"), QRectF(10, 40, 50, 6), QStringLiteral(u"明細"));
+        ming.font.setFamily(QStringLiteral(u"細明體"));
+        report.pages[0].bands[0].objects.push_back(ming);
+        const QString html = ReportHtml(report, {0, 1, 2});
+        // The printed page is the report's paper, without the browser's margins, so nothing is cut.
+        QVERIFY(html.contains(QStringLiteral("@page{size:210.00mm 297.00mm;margin:0}")));
+        QVERIFY(html.contains(QStringLiteral("@page paper1{size:210.00mm 297.00mm;margin:0}")));
+        QVERIFY(html.contains(QStringLiteral("@page paper2{size:297.00mm 210.00mm;margin:0}")));
+        QCOMPARE(html.count(QStringLiteral("page:paper1\"")), 2);
+        QVERIFY(html.contains(QStringLiteral("id=\"page3\" style=\"width:297.00mm;height:210.00mm;page:paper2\"")));
+        QVERIFY(html.contains(QStringLiteral(".page:last-child{break-after:auto}")));
+        // Every face names a generic family to fall back on.
+        QVERIFY(html.contains(QStringLiteral("font-family:'Noto Sans CJK TC',sans-serif;")));
+        QVERIFY(html.contains(QStringLiteral(u"font-family:'細明體',serif;")));
+        QVERIFY(!html.contains(QRegularExpression(QStringLiteral("font-family:'[^']*';"))));
+        QVERIFY(html.contains(QStringLiteral("<html lang=\"zh-Hant\">")));
     }
 
     void errors_are_reported_and_leave_no_file()

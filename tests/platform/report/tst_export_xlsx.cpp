@@ -5,9 +5,14 @@
 #include "platform/report/export/xlsx_layout.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <numeric>
 
 using namespace kx::report;
 using namespace kx::report::test;
@@ -55,6 +60,21 @@ Sheet ReadSheet(const QString& path)
         }
     }
     return sheet;
+}
+
+// The workbook as openpyxl reads it (see read_xlsx.py); empty when the reader is missing, the
+// reader's complaint in "error" when it cannot read the file.
+QJsonObject ReadBack(const QString& path)
+{
+    const QString script = qEnvironmentVariable("KX_TEST_SOURCE_DIR") + QStringLiteral("/tests/platform/report/read_xlsx.py");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {script, path});
+    python.waitForFinished(60000);
+    const QByteArray errors = python.readAllStandardError();
+    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return errors.contains("No module named") || python.error() == QProcess::FailedToStart
+                   ? QJsonObject() : QJsonObject{{QStringLiteral("error"), QString::fromUtf8(errors)}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 PreparedMemo NumberMemo(QRectF rect, const QString& text, QVariant value, const QString& format)
@@ -137,7 +157,10 @@ private slots:
             objects.push_back(Memo(QStringLiteral("Empty"), QRectF(120, 15, 20, 5), QString()));     // nothing to show
         }
         const XlsxLayout layout = LayoutSheet(report, {0, 1});
-        QCOMPARE(layout.columnWidthsMm, (std::vector<double>{40, 20, 40})); // "Over" ends at 60 mm
+        // B and "Over" overlap: they are placed where their texts stand, at the left of their
+        // boxes; "Wide" still ends at 100 mm. A, half a millimetre off, snaps to the first edge.
+        QCOMPARE(layout.columnWidthsMm.front(), 40.0);
+        QCOMPARE(std::accumulate(layout.columnWidthsMm.begin(), layout.columnWidthsMm.end(), 0.0), 100.0);
         QCOMPARE(layout.pageFirstRows.size(), size_t(2));
         QCOMPARE(layout.pageFirstRows[0], 0);
         // Two 5 mm rows of memos, then the rest of the 277 mm printable height in rows a
@@ -150,16 +173,30 @@ private slots:
         QCOMPARE(layout.cells.size(), size_t(6));
         const XlsxCell& wide = layout.cells[0];
         QCOMPARE(wide.col, 0);
-        QCOMPARE(wide.lastCol, 2);
+        QCOMPARE(wide.lastCol, int(layout.columnWidthsMm.size()) - 1);
         QCOMPARE(wide.row, wide.lastRow);
         const XlsxCell& a = layout.cells[1];
         QCOMPARE(a.col, 0);
         QCOMPARE(a.row, wide.row + 1);
         const XlsxCell& b = layout.cells[2];
         QCOMPARE(b.col, 1);
-        QCOMPARE(b.lastCol, 2);
-        QCOMPARE(b.text, QStringLiteral("b over"));  // the overlapping memo is not lost
+        QCOMPARE(b.text, QStringLiteral("b over"));  // texts drawn over each other share the cell
         QCOMPARE(layout.cells[3].row, layout.pageFirstRows[1]);
+    }
+
+    void the_sheet_ends_with_the_last_object()
+    {
+        // One page as tall as a whole report (a report prepared on one endless page): the paper
+        // below its last memo gives no rows.
+        PreparedReport report;
+        report.pages.push_back(PreparedPage{});
+        report.pages[0].paperSize = QSizeF(210, 300000);
+        report.pages[0].bands.emplace_back();
+        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("a")));
+        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("B"), QRectF(10, 400, 50, 5), QStringLiteral("b")));
+        const XlsxLayout layout = LayoutSheet(report, {0});
+        QVERIFY2(layout.rowHeightsMm.size() <= 6, qPrintable(QString::number(layout.rowHeightsMm.size())));
+        QCOMPARE(std::accumulate(layout.rowHeightsMm.begin(), layout.rowHeightsMm.end(), 0.0), 395.0);
     }
 
     void writes_texts_numbers_and_merges_by_position()
@@ -170,22 +207,23 @@ private slots:
         const QString written = ExportXlsx(report, QStringLiteral("1-2"), Path(QStringLiteral("FRExcel1")));
         QCOMPARE(written, Path(QStringLiteral("FRExcel1.xlsx")));
         const Sheet sheet = ReadSheet(written);
-        // Columns from the left margin: 0 10 40 100 120 140 190 mm -> A..F.
+        // Columns from the left margin: 0 10 40 100 120 140 190 mm -> A..F; rows cut at the memos
+        // and at the header rule (10 mm below the top margin).
         QCOMPARE(sheet.values.value(QStringLiteral("A1")), QStringLiteral(u"s:銷貨單 Sales order"));
         QCOMPARE(sheet.values.value(QStringLiteral("F1")), QStringLiteral(u"s:第1頁/共3頁"));
-        QCOMPARE(sheet.values.value(QStringLiteral("A3")), QStringLiteral("s:A1-001"));
-        QCOMPARE(sheet.values.value(QStringLiteral("C3")), QStringLiteral(u"s:客戶名稱;\"甲\""));
-        QCOMPARE(sheet.values.value(QStringLiteral("F3")), QStringLiteral("n:1234.5"));
-        QCOMPARE(sheet.values.value(QStringLiteral("C6")), QStringLiteral("s:first line\nsecond line"));
+        QCOMPARE(sheet.values.value(QStringLiteral("A4")), QStringLiteral("s:A1-001"));
+        QCOMPARE(sheet.values.value(QStringLiteral("C4")), QStringLiteral(u"s:客戶名稱;\"甲\""));
+        QCOMPARE(sheet.values.value(QStringLiteral("F4")), QStringLiteral("n:1234.5"));
+        QCOMPARE(sheet.values.value(QStringLiteral("C7")), QStringLiteral("s:first line\nsecond line"));
         QVERIFY(sheet.merges.contains(QStringLiteral("A1:D1")));
-        QVERIFY(sheet.merges.contains(QStringLiteral("C3:E3")));
+        QVERIFY(sheet.merges.contains(QStringLiteral("C4:E4")));
         // Page 2 starts after a manual page break and repeats the layout.
         const QString secondPageRow = QRegularExpression(QStringLiteral("<brk id=\"(\\d+)\""))
                                           .match(QString::fromUtf8(sheet.xml)).captured(1);
         const int firstRow = secondPageRow.toInt() + 1;
         QVERIFY(firstRow > 3);
         QCOMPARE(sheet.values.value(QStringLiteral("F%1").arg(firstRow)), QStringLiteral(u"s:第2頁/共3頁"));
-        QCOMPARE(sheet.values.value(QStringLiteral("F%1").arg(firstRow + 2)), QStringLiteral("n:1234.5"));
+        QCOMPARE(sheet.values.value(QStringLiteral("F%1").arg(firstRow + 3)), QStringLiteral("n:1234.5"));
         QVERIFY(std::any_of(sheet.values.begin(), sheet.values.end(),
                             [](const QString& v) { return v == QStringLiteral(u"s:合計: 99.00"); }));
         QVERIFY(!std::any_of(sheet.values.begin(), sheet.values.end(),
@@ -194,7 +232,7 @@ private slots:
         // The number's cell carries the display format's number format; the code its frame.
         const QByteArray styles = Unzip(written, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains("formatCode=\"#,##0.00\""));
-        const int amountStyle = sheet.styles.value(QStringLiteral("F3"));
+        const int amountStyle = sheet.styles.value(QStringLiteral("F4"));
         const QRegularExpression xfs(QStringLiteral("<cellXfs[^>]*>(.*)</cellXfs>"));
         const QString cellXfs = xfs.match(QString::fromUtf8(styles)).captured(1);
         const QStringList xf = cellXfs.split(QStringLiteral("<xf "), Qt::SkipEmptyParts);
@@ -214,7 +252,11 @@ private slots:
         options.zoom = 75;
         const QString written = ExportXlsx(report, QString(), Path(QStringLiteral("settings.xlsx")), options);
         const QByteArray xml = Unzip(written, QStringLiteral("xl/worksheets/sheet1.xml"));
-        QVERIFY(xml.contains("<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"));
+        const QString pageSetup = QRegularExpression(QStringLiteral("<pageSetup [^>]*>")).match(QString::fromUtf8(xml)).captured();
+        QVERIFY2(pageSetup.contains(QStringLiteral("paperSize=\"9\"")), qPrintable(pageSetup));
+        QVERIFY(pageSetup.contains(QStringLiteral("orientation=\"landscape\"")));
+        QVERIFY(pageSetup.contains(QStringLiteral("fitToHeight=\"0\"")));   // one page wide, any number tall
+        QVERIFY(xml.contains("<pageSetUpPr fitToPage=\"1\"/>"));
         QVERIFY(xml.contains("<pageMargins left=\"1\" "));
         QVERIFY(xml.contains("zoomScale=\"75\""));
         QVERIFY(xml.contains("showGridLines=\"0\""));
@@ -235,6 +277,78 @@ private slots:
         const QString bare = ExportXlsx(report, QString(), Path(QStringLiteral("bare.xlsx")), options);
         QVERIFY(Unzip(bare, QStringLiteral("xl/drawings/drawing1.xml")).isEmpty());
         QCOMPARE(ReadSheet(bare).values.value(QStringLiteral("A1")), ReadSheet(written).values.value(QStringLiteral("A1")));
+    }
+
+    void overlapping_memos_lines_and_dates_read_back_as_on_the_page()
+    {
+        PreparedReport report;
+        report.name = QStringLiteral("Faithful");
+        report.pages.push_back(PreparedPage{});
+        report.pages[0].bands.emplace_back();
+        auto& objects = report.pages[0].bands[0].objects;
+        // A centred title over the whole width with the page number at its right end.
+        PreparedMemo title = Memo(QStringLiteral("Title"), QRectF(10, 10, 190, 8), QStringLiteral(u"銷貨單"));
+        title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        title.font.setBold(true);
+        objects.push_back(title);
+        PreparedMemo pageNo = Memo(QStringLiteral("PageNo"), QRectF(150, 10, 50, 8), QStringLiteral(u"第1頁/共1頁"));
+        pageNo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        objects.push_back(pageNo);
+        PreparedLine rule;
+        rule.from = QPointF(10, 20);
+        rule.to = QPointF(200, 20);
+        rule.widthMm = 0.5;
+        objects.push_back(rule);
+        // A subtotal: its label and a right-aligned bold amount in the same box.
+        objects.push_back(Memo(QStringLiteral("Label"), QRectF(10, 22, 190, 6), QStringLiteral(u"小計")));
+        PreparedMemo amount = NumberMemo(QRectF(10, 22, 190, 6), QStringLiteral("1,234.50"), 1234.5, QStringLiteral("%2.2n"));
+        amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        amount.font.setBold(true);
+        objects.push_back(amount);
+        // Dates: a Gregorian one stays a date, a Republic-of-China one keeps its text.
+        objects.push_back(Memo(QStringLiteral("Date"), QRectF(10, 30, 40, 6), QStringLiteral("2024/03/05"), QDate(2024, 3, 5),
+                               DisplayFormat{FormatKind::DateTime, QStringLiteral("yyyy/mm/dd")}));
+        objects.push_back(Memo(QStringLiteral("Roc"), QRectF(60, 30, 40, 6), QStringLiteral("113/03/05"), QDate(2024, 3, 5),
+                               DisplayFormat{FormatKind::DateTime, QStringLiteral("eee/mm/dd")}));
+
+        const QString written = ExportXlsx(report, QString(), Path(QStringLiteral("faithful.xlsx")));
+        const QJsonObject book = ReadBack(written);
+        if (book.isEmpty())
+            QSKIP("python3-openpyxl is not installed");
+        QVERIFY2(!book.contains(QStringLiteral("error")), qPrintable(book.value(QStringLiteral("error")).toString()));
+        const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
+        const auto find = [&cells](const QJsonValue& value) {
+            for (auto it = cells.begin(); it != cells.end(); ++it)
+                if (it->toObject().value(QStringLiteral("value")) == value)
+                    return it->toObject();
+            return QJsonObject();
+        };
+        const QJsonObject titleCell = find(QStringLiteral(u"銷貨單"));
+        QVERIFY2(!titleCell.isEmpty(), QJsonDocument(cells).toJson().constData());
+        QVERIFY(titleCell.value(QStringLiteral("bold")).toBool());
+        QCOMPARE(titleCell.value(QStringLiteral("align")).toString(), QStringLiteral("center"));
+        const QJsonObject pageCell = find(QStringLiteral(u"第1頁/共1頁"));
+        QCOMPARE(pageCell.value(QStringLiteral("align")).toString(), QStringLiteral("right"));
+        QVERIFY(!pageCell.value(QStringLiteral("bold")).toBool());
+        QCOMPARE(find(QStringLiteral(u"小計")).value(QStringLiteral("align")).toString(), QStringLiteral("left"));
+        const QJsonObject amountCell = find(1234.5);
+        QVERIFY(amountCell.value(QStringLiteral("bold")).toBool());
+        QCOMPARE(amountCell.value(QStringLiteral("align")).toString(), QStringLiteral("right"));
+        QCOMPARE(amountCell.value(QStringLiteral("format")).toString(), QStringLiteral("#,##0.00"));
+        // The rule under the header is a border along the whole width.
+        int ruled = 0;
+        for (const QJsonValue& cell : cells)
+            ruled += cell.toObject().value(QStringLiteral("border")).toObject().value(QStringLiteral("top")).toString()
+                     == QStringLiteral("medium");
+        QVERIFY2(ruled >= 3, QJsonDocument(cells).toJson().constData());
+        const QJsonObject date = find(QStringLiteral("2024-03-05T00:00:00"));
+        QCOMPARE(date.value(QStringLiteral("type")).toString(), QStringLiteral("datetime"));
+        QCOMPARE(date.value(QStringLiteral("format")).toString(), QStringLiteral("yyyy/mm/dd"));
+        QCOMPARE(find(QStringLiteral("113/03/05")).value(QStringLiteral("type")).toString(), QStringLiteral("str"));
+        // Printed one page wide.
+        QVERIFY(book.value(QStringLiteral("fitToPage")).toBool());
+        QCOMPARE(book.value(QStringLiteral("fitToWidth")).toInt(), 1);
+        QCOMPARE(book.value(QStringLiteral("fitToHeight")).toInt(), 0);
     }
 
     void custom_paper_keeps_the_printer_default()

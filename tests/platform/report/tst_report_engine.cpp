@@ -5,9 +5,7 @@
 #include "platform/report/engine/report_engine.h"
 #include "platform/report/engine/script_error.h"
 #include "report_engine_fixture.h"
-#include "modal_driver.h"
 
-#include <QMessageBox>
 #include <QtTest>
 #include <numeric>
 
@@ -107,7 +105,6 @@ class TestReportEngine : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { kx::test::CancelModalActions(); }
     void masterDetailAcrossPages();
     void pagesAreNumberedInBothPasses();
     void groupsTotalsAndOutline();
@@ -117,7 +114,7 @@ private slots:
     void dataBandWithoutDatasetPrintsOnce();
     void paperSizeGuard_data();
     void paperSizeGuard();
-    void paperSizeGuardShowsPlainMessage();
+    void paperSizeGuardUsesTheDefaultNotice();
     void stopRequestEndsTheRun();
     void templateFaultsAreReported();
 };
@@ -481,28 +478,23 @@ void TestReportEngine::paperSizeGuard()
     QCOMPARE(out.pages.size(), size_t(1));
 }
 
-void TestReportEngine::paperSizeGuardShowsPlainMessage()
+void TestReportEngine::paperSizeGuardUsesTheDefaultNotice()
 {
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 400);
-    QString shownText;
-    QMessageBox::Icon shownIcon = QMessageBox::Warning;
-    kx::test::WhenModalShown([&](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        QVERIFY(box);
-        shownText = box->text();
-        shownIcon = box->icon();
-        box->accept();
-    });
+    QStringList shown;
+    SetDefaultPaperSizeNotice([&shown](const QString& message) { shown << message; });
     PreparedReport out;
     ReportEngine engine(report);
     QVERIFY(!engine.Prepare(out));
+    SetDefaultPaperSizeNotice({});
     QVERIFY(report.PaperSizeErr);
-    QCOMPARE(shownText, QStringLiteral(u"報表紙張尺寸太小或邊界太大\n造成報表錯誤,請重新設定報表版面!"));
-    QCOMPARE(shownIcon, QMessageBox::NoIcon);
+    QCOMPARE(shown, QStringList{QString::fromUtf16(kPaperSizeMessage)});
     QCOMPARE(QString::fromUtf16(kPaperSizeMessage),
              QStringLiteral(u"報表紙張尺寸太小或邊界太大\r\n造成報表錯誤,請重新設定報表版面!"));
+    // Without a notice the engine shows nothing itself and still ends quietly.
+    QVERIFY(!engine.Prepare(out));
 }
 
 void TestReportEngine::stopRequestEndsTheRun()

@@ -1,6 +1,6 @@
 #include "platform/report/engine/aggregates.h"
 
-#include "platform/report/formats.h"
+#include "platform/format/value_conversion.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -12,15 +12,15 @@ namespace {
 // Numbers compare as numbers, dates as dates, anything else as text.
 bool Less(const QVariant& a, const QVariant& b)
 {
-    const auto na = ToNumber(a), nb = ToNumber(b);
+    const auto na = format::ToNumber(a), nb = format::ToNumber(b);
     if (na && nb)
         return na->ToDouble() < nb->ToDouble();
     if (a.typeId() == QMetaType::QDateTime || a.typeId() == QMetaType::QDate) {
-        const auto da = ToDateTime(a), db = ToDateTime(b);
+        const auto da = format::ToDateTime(a), db = format::ToDateTime(b);
         if (da && db)
             return *da < *db;
     }
-    return PlainText(a) < PlainText(b);
+    return format::PlainText(a) < format::PlainText(b);
 }
 
 QVariant Whole(double value)
@@ -53,7 +53,7 @@ void Aggregate::Add(const QVariant& value)
     switch (kind) {
     case AggregateKind::Sum:
     case AggregateKind::Avg:
-        if (const auto n = ToNumber(value))
+        if (const auto n = format::ToNumber(value))
             sum += n->ToDouble();
         break;
     case AggregateKind::Min:

@@ -2,11 +2,24 @@
 
 #include "platform/report/model/report.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QtGlobal>
 
 namespace kx::report {
+
+namespace {
+
+PaperSizeNotice& DefaultNotice()
+{
+    static PaperSizeNotice notice;
+    return notice;
+}
+
+} // namespace
+
+void SetDefaultPaperSizeNotice(PaperSizeNotice notice)
+{
+    DefaultNotice() = std::move(notice);
+}
 
 void ReportPaperSizeError(Report& report)
 {
@@ -16,14 +29,10 @@ void ReportPaperSizeError(Report& report)
         return;
     }
     const QString message = QString::fromUtf16(kPaperSizeMessage);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (DefaultNotice())
+        DefaultNotice()(message);
+    else
         qWarning("%s", qUtf8Printable(message));
-        return;
-    }
-    // A plain box: no icon, the application's title, OK.
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok);
-    box.exec();
 }
 
 } // namespace kx::report

@@ -4,7 +4,7 @@
 #include "platform/report/engine/paper_size_error.h"
 #include "platform/report/engine/script_engine.h"
 #include "platform/report/engine/script_error.h"
-#include "platform/report/formats.h"
+#include "platform/format/value_conversion.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"
@@ -23,16 +23,16 @@ bool Truthy(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return false;
-    if (const std::optional<bool> b = ToBoolean(value))
+    if (const std::optional<bool> b = format::ToBoolean(value))
         return *b;
-    return !PlainText(value).isEmpty();
+    return !format::PlainText(value).isEmpty();
 }
 
 bool SameGroupValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() != b.isNull())
         return false;
-    return a == b || PlainText(a) == PlainText(b);
+    return a == b || format::PlainText(a) == format::PlainText(b);
 }
 
 // Keeps the cursor where the user left it and the linked controls quiet while the report
@@ -367,7 +367,7 @@ void Preparation::OpenGroups(DataNode& node, size_t from, std::vector<QVariant>&
         if (shown && script_.Run().finalPass) {
             std::vector<OutlineEntry>* level = outline_[g];
             OutlineEntry entry;
-            entry.text = PlainText(values[g]);
+            entry.text = format::PlainText(values[g]);
             entry.page = at.page;
             entry.topMm = at.top;
             level->push_back(entry);

@@ -5,7 +5,7 @@
 #include "platform/report/engine/script_bridge.h"
 #include "platform/report/engine/script_error.h"
 #include "platform/report/engine/script_objects.h"
-#include "platform/report/formats.h"
+#include "platform/format/value_conversion.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 
@@ -353,11 +353,11 @@ void ScriptEngine::SetVariable(const QString& name, const QVariant& value)
     else if (value.typeId() == QMetaType::Bool)
         text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     else if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-        text = u'\'' + ToDateTime(value)->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + u'\'';
-    else if (const std::optional<NumericValue> n = ToNumber(value))
+        text = u'\'' + format::ToDateTime(value)->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + u'\'';
+    else if (const std::optional<format::NumericValue> n = format::ToNumber(value))
         text = n->isInteger ? QString::number(n->integer) : QString::number(n->real, 'g', 17);
     else
-        text = PlainText(value);
+        text = format::PlainText(value);
     report_.variables.Set(name, text);
 }
 

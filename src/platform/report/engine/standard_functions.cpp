@@ -1,7 +1,11 @@
 #include "platform/report/engine/standard_functions.h"
 
 #include "platform/report/engine/script_error.h"
-#include "platform/report/formats.h"
+#include "platform/format/date_time_format.h"
+#include "platform/format/float_pattern.h"
+#include "platform/format/format_settings.h"
+#include "platform/format/printf_format.h"
+#include "platform/format/value_conversion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,11 +15,11 @@ namespace kx::report {
 
 namespace {
 
-QString Text(const QVariantList& a, int i) { return a.value(i).isNull() ? QString() : PlainText(a.value(i)); }
+QString Text(const QVariantList& a, int i) { return a.value(i).isNull() ? QString() : format::PlainText(a.value(i)); }
 
 double Number(const QVariantList& a, int i)
 {
-    const std::optional<NumericValue> n = ToNumber(a.value(i));
+    const std::optional<format::NumericValue> n = format::ToNumber(a.value(i));
     return n ? n->ToDouble() : 0.0;
 }
 
@@ -23,7 +27,7 @@ int Integer(const QVariantList& a, int i) { return int(std::trunc(Number(a, i)))
 
 QDateTime Moment(const QVariantList& a, int i)
 {
-    const std::optional<QDateTime> dt = ToDateTime(a.value(i));
+    const std::optional<QDateTime> dt = format::ToDateTime(a.value(i));
     if (!dt)
         throw ScriptError(QStringLiteral(u"「%1」不是日期").arg(Text(a, i)));
     return *dt;
@@ -42,7 +46,7 @@ QVariant NumberResult(double value)
 QVariant Convert(const QVariantList& a, int i, bool integer)
 {
     const QString text = Text(a, i).trimmed();
-    const std::optional<NumericValue> n = ToNumber(text);
+    const std::optional<format::NumericValue> n = format::ToNumber(text);
     if (!n || (integer && !n->isInteger))
         throw ScriptError(QStringLiteral(u"「%1」不是有效的%2").arg(text, integer ? QStringLiteral(u"整數") : QStringLiteral(u"數值")));
     return integer ? QVariant(qlonglong(n->integer)) : QVariant(n->ToDouble());
@@ -160,21 +164,21 @@ void AddConversions(FunctionRegistry& r)
     r.Add(QStringLiteral("function IntToStr(i: Integer): String"), c, QStringLiteral(u"整數轉字串"),
           [](const QVariantList& a) { return QVariant(QString::number(qlonglong(std::trunc(Number(a, 0))))); });
     r.Add(QStringLiteral("function FloatToStr(e: Extended): String"), c, QStringLiteral(u"數值轉字串"),
-          [](const QVariantList& a) { return QVariant(PlainText(Number(a, 0))); });
+          [](const QVariantList& a) { return QVariant(format::PlainText(Number(a, 0))); });
     r.Add(QStringLiteral("function StrToInt(s: String): Integer"), c, QStringLiteral(u"字串轉整數"),
           [](const QVariantList& a) { return Convert(a, 0, true); });
     r.Add(QStringLiteral("function StrToFloat(s: String): Extended"), c, QStringLiteral(u"字串轉數值"),
           [](const QVariantList& a) { return Convert(a, 0, false); });
     r.Add(QStringLiteral("function DateToStr(d: TDateTime): String"), c, QStringLiteral(u"日期轉字串"),
           [](const QVariantList& a) {
-              return QVariant(FormatDateTime(DefaultFormatSettings().shortDateFormat, Moment(a, 0)));
+              return QVariant(format::FormatDateTime(format::DefaultFormatSettings().shortDateFormat, Moment(a, 0)));
           });
     r.Add(QStringLiteral("function TimeToStr(d: TDateTime): String"), c, QStringLiteral(u"時間轉字串"),
           [](const QVariantList& a) {
-              return QVariant(FormatDateTime(DefaultFormatSettings().longTimeFormat, Moment(a, 0)));
+              return QVariant(format::FormatDateTime(format::DefaultFormatSettings().longTimeFormat, Moment(a, 0)));
           });
     r.Add(QStringLiteral("function DateTimeToStr(d: TDateTime): String"), c, QStringLiteral(u"日期時間轉字串"),
-          [](const QVariantList& a) { return QVariant(FormatDateTime(QStringLiteral("c"), Moment(a, 0))); });
+          [](const QVariantList& a) { return QVariant(format::FormatDateTime(QStringLiteral("c"), Moment(a, 0))); });
     r.Add(QStringLiteral("function StrToDate(s: String): TDateTime"), c, QStringLiteral(u"字串轉日期"),
           [](const QVariantList& a) { return QVariant(Moment(a, 0)); });
     r.Add(QStringLiteral("function VarToStr(v: Variant): String"), c, QStringLiteral(u"任何值轉字串（空值為空字串）"),
@@ -186,18 +190,18 @@ void AddFormats(FunctionRegistry& r)
     const QString c = QString::fromUtf16(kCategoryFormat);
     r.Add(QStringLiteral("function FormatFloat(Fmt: String; Value: Extended): String"), c,
           QStringLiteral(u"依格式（如 #,##0.00）顯示數值"),
-          [](const QVariantList& a) { return QVariant(FormatFloat(Text(a, 0), Number(a, 1))); });
+          [](const QVariantList& a) { return QVariant(format::FormatFloat(Text(a, 0), Number(a, 1))); });
     r.Add(QStringLiteral("function FormatDateTime(Fmt: String; Value: TDateTime): String"), c,
           QStringLiteral(u"依格式（如 yyyy/mm/dd、eee/mm/dd）顯示日期時間"),
-          [](const QVariantList& a) { return QVariant(FormatDateTime(Text(a, 0), Moment(a, 1))); });
+          [](const QVariantList& a) { return QVariant(format::FormatDateTime(Text(a, 0), Moment(a, 1))); });
     r.Add(QStringLiteral("function Format(Fmt: String; Args: array of const): String"), c,
           QStringLiteral(u"依格式（如 %2.2n、%d）顯示一個值"), [](const QVariantList& a) {
               QVariant value = a.value(1);
               if (value.typeId() == QMetaType::QVariantList)
                   value = value.toList().value(0);
-              const std::optional<QString> text = FormatPrintf(Text(a, 0), value);
+              const std::optional<QString> text = format::FormatPrintf(Text(a, 0), value);
               if (!text)
-                  throw ScriptError(QStringLiteral(u"格式「%1」不適用於值「%2」").arg(Text(a, 0), PlainText(value)));
+                  throw ScriptError(QStringLiteral(u"格式「%1」不適用於值「%2」").arg(Text(a, 0), format::PlainText(value)));
               return QVariant(*text);
           });
 }
@@ -207,13 +211,13 @@ void AddOther(FunctionRegistry& r)
     const QString c = QString::fromUtf16(kCategoryOther);
     r.Add(QStringLiteral("function ValidInt(s: String): Boolean"), c, QStringLiteral(u"是否為整數"),
           [](const QVariantList& a) {
-              const std::optional<NumericValue> n = ToNumber(Text(a, 0).trimmed());
+              const std::optional<format::NumericValue> n = format::ToNumber(Text(a, 0).trimmed());
               return QVariant(n.has_value() && n->isInteger);
           });
     r.Add(QStringLiteral("function ValidFloat(s: String): Boolean"), c, QStringLiteral(u"是否為數值"),
-          [](const QVariantList& a) { return QVariant(ToNumber(Text(a, 0).trimmed()).has_value()); });
+          [](const QVariantList& a) { return QVariant(format::ToNumber(Text(a, 0).trimmed()).has_value()); });
     r.Add(QStringLiteral("function ValidDate(s: String): Boolean"), c, QStringLiteral(u"是否為日期"),
-          [](const QVariantList& a) { return QVariant(ToDateTime(Text(a, 0)).has_value()); });
+          [](const QVariantList& a) { return QVariant(format::ToDateTime(Text(a, 0)).has_value()); });
     r.Add(QStringLiteral("function IsNull(v: Variant): Boolean"), c, QStringLiteral(u"是否為空值"),
           [](const QVariantList& a) { return QVariant(a.value(0).isNull()); });
 }

@@ -4,6 +4,8 @@
 #include "platform/report/export/page_range.h"
 #include "platform/report/export/text_rows.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kx::report {
@@ -32,10 +34,34 @@ size_t ColumnOf(const std::vector<double>& edges, double left, double tolerance)
     return it == edges.begin() ? 0 : size_t(it - edges.begin() - 1);
 }
 
+// A number as the report shows it: sign, digits with optional thousands commas, decimals,
+// exponent or percent. Such texts stay as they are even when they start with a sign.
+bool LooksLikeNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(
+        R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)?(\.\d+)?([eE][+-]?\d+)?%?$)"));
+    const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return hasDigit && number.match(text).hasMatch();
+}
+
 } // namespace
 
-QString CsvField(const QString& text, QChar separator)
+QString NeutraliseFormula(const QString& text)
 {
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    const bool formulaStart = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+                           || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    if (!formulaStart || LooksLikeNumber(text))
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+QString CsvField(const QString& rawText, QChar separator)
+{
+    // Spreadsheets run a text starting with these as a formula; a leading apostrophe keeps it text.
+    const QString text = NeutraliseFormula(rawText);
     const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
                     || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
                     || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));

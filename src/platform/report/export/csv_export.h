@@ -16,7 +16,11 @@ struct CsvExportOptions {
     QString lineEnd = QStringLiteral("\r\n");
 };
 
-// One field, quoted when it holds the separator, a quote, a line break or edge spaces.
+// `text` with a leading apostrophe when it starts with "=", "+", "-", "@", a tab or a carriage
+// return and is not a number, so that a spreadsheet does not run it as a formula.
+QString NeutraliseFormula(const QString& text);
+
+// One field, neutralised as above and quoted when it holds the separator, a quote, a line break or edge spaces.
 QString CsvField(const QString& text, QChar separator);
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".csv" added when it has no suffix)

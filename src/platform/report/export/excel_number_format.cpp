@@ -1,5 +1,7 @@
 #include "platform/report/export/excel_number_format.h"
 
+#include "platform/format/date_time_format.h"
+
 #include <QRegularExpression>
 
 namespace kx::report {
@@ -90,6 +92,38 @@ std::optional<double> ExportedNumber(const PreparedMemo& memo)
     // Without a numeric format the memo must show the bare number, or its text is kept.
     if (memo.text.trimmed() == memo.value.toString())
         return value;
+    return std::nullopt;
+}
+
+std::optional<QString> ExcelDateFormat(const QString& pattern)
+{
+    static const QRegularExpression plain(QStringLiteral("^(yyyy|yy|mm|m|dd|d|hh|h|nn|n|ss|s|[/:. -])+$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (pattern.isEmpty() || !plain.match(pattern).hasMatch())
+        return std::nullopt;
+    // Both read "m" after an hour as minutes; only the minute letter differs.
+    return pattern.toLower().replace(QLatin1Char('n'), QLatin1Char('m'));
+}
+
+std::optional<ExportedDate> ExportedDateTime(const PreparedMemo& memo)
+{
+    QDateTime value;
+    if (memo.value.typeId() == QMetaType::QDate)
+        value = QDateTime(memo.value.toDate(), QTime(0, 0));
+    else if (memo.value.typeId() == QMetaType::QDateTime)
+        value = memo.value.toDateTime();
+    if (!value.isValid())
+        return std::nullopt;
+    const QString shown = memo.text.trimmed();
+    QStringList patterns;
+    if (memo.format.kind == FormatKind::DateTime && !memo.format.formatString.isEmpty())
+        patterns << memo.format.formatString;
+    patterns << QStringLiteral("yyyy/mm/dd") << QStringLiteral("yyyy/mm/dd hh:nn:ss") << QStringLiteral("yyyy/mm/dd hh:nn");
+    for (const QString& pattern : patterns) {
+        const std::optional<QString> excel = ExcelDateFormat(pattern);
+        if (excel && kx::format::FormatDateTime(pattern, value) == shown)
+            return ExportedDate{value, *excel};
+    }
     return std::nullopt;
 }
 

@@ -3,7 +3,9 @@
 // and still look as they did on the page.
 #include "platform/report/prepared_pages.h"
 
+#include <QDateTime>
 #include <QString>
+
 #include <optional>
 
 namespace kx::report {
@@ -16,5 +18,19 @@ std::optional<QString> ExcelNumberFormat(const DisplayFormat& format);
 // The number a memo should be written as, when it is one: a numeric value shown through a numeric
 // display format, or shown plainly as itself. Texts, dates and formatted non-numbers stay text.
 std::optional<double> ExportedNumber(const PreparedMemo& memo);
+
+// The spreadsheet format for a date-time pattern made of years, months, days, hours, minutes,
+// seconds and separators; nothing for patterns a spreadsheet cannot show alike (era years, names,
+// am/pm, literal texts).
+std::optional<QString> ExcelDateFormat(const QString& pattern);
+
+struct ExportedDate {
+    QDateTime value;
+    QString excelFormat;
+};
+
+// The date a memo should be written as, when it is one: a date value whose shown text the
+// spreadsheet format gives back exactly. Republic-of-China dates and other texts stay text.
+std::optional<ExportedDate> ExportedDateTime(const PreparedMemo& memo);
 
 } // namespace kx::report

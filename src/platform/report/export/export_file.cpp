@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace kx::report {
 
@@ -42,12 +46,22 @@ void WriteExportFile(const QString& path, const QByteArray& data)
 StagedFile::StagedFile(const QString& target) : target_(target)
 {
     RequireFolder(target);
-    QTemporaryFile temporary(target + QStringLiteral(".XXXXXX.part"));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
-        throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2")
-                              .arg(QDir::toNativeSeparators(target), temporary.errorString()));
-    path_ = temporary.fileName();
+    // Created with the mode any new file gets (0666 less the umask), not a temporary file's 0600,
+    // since this file becomes the export itself.
+    QString error;
+    for (int attempt = 0; attempt < 16 && path_.isEmpty(); ++attempt) {
+        const QString candidate = target + QStringLiteral(".%1.part")
+                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QFile file(candidate);
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode))
+            path_ = candidate;
+        else
+            error = file.errorString();
+    }
+    if (path_.isEmpty())
+        throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(QDir::toNativeSeparators(target), error));
 }
 
 StagedFile::~StagedFile()
@@ -58,12 +72,17 @@ StagedFile::~StagedFile()
 
 void StagedFile::Commit()
 {
-    // The old file goes first: a rename does not replace an existing file on Windows.
-    if (QFile::exists(target_) && !QFile::remove(target_))
-        throw ExportError(QStringLiteral(u"無法取代檔案 %1,檔案可能正在使用中")
-                              .arg(QDir::toNativeSeparators(target_)));
-    if (!QFile::rename(path_, target_))
-        throw ExportError(QStringLiteral(u"無法寫入檔案 %1").arg(QDir::toNativeSeparators(target_)));
+    // An existing file keeps its mode, as a program that saves over it would keep it.
+    if (QFile::exists(target_))
+        QFile::setPermissions(path_, QFile::permissions(target_));
+    // One rename replaces the old file in a single step (MoveFileEx with replace on Windows), so a
+    // failure leaves the old file as it was.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(path_.toStdU16String()),
+                            std::filesystem::path(target_.toStdU16String()), error);
+    if (error)
+        throw ExportError(QStringLiteral(u"無法取代檔案 %1,檔案可能正在使用中: %2")
+                              .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(error.message())));
     committed_ = true;
 }
 

@@ -5,6 +5,9 @@
 #include "platform/report/render/page_renderer.h"
 
 #include <QBuffer>
+#include <QMap>
+
+#include <algorithm>
 
 namespace kx::report {
 
@@ -27,13 +30,58 @@ QString Border(bool present, const FrameLines& frame)
     return present ? QStringLiteral("%1 solid %2").arg(Mm(frame.widthMm), Css(frame.color)) : QStringLiteral("none");
 }
 
+// The generic family a browser falls back to when the face is missing: Ming and Kai faces and
+// the Latin serif faces are serif, fixed-pitch faces monospace, the rest sans-serif.
+QString GenericFamily(const QFont& font)
+{
+    const QString family = font.family().toLower();
+    static const QStringList mono = {QStringLiteral("mono"), QStringLiteral("courier"), QStringLiteral("consol"),
+                                     QStringLiteral("fixed")};
+    static const QStringList serif = {QStringLiteral(u"明"), QStringLiteral("ming"), QStringLiteral(u"楷"),
+                                      QStringLiteral("kai"), QStringLiteral(u"宋"), QStringLiteral("song"),
+                                      QStringLiteral("serif"), QStringLiteral("times"), QStringLiteral("roman"),
+                                      QStringLiteral("georgia"), QStringLiteral("garamond")};
+    const auto any = [&family](const QStringList& parts) {
+        return std::any_of(parts.begin(), parts.end(), [&family](const QString& part) { return family.contains(part); });
+    };
+    if (font.fixedPitch() || any(mono))
+        return QStringLiteral("monospace");
+    if (family.contains(QStringLiteral("sans")))
+        return QStringLiteral("sans-serif");
+    return any(serif) ? QStringLiteral("serif") : QStringLiteral("sans-serif");
+}
+
+// "210.00mm 297.00mm": a paper size as CSS writes it.
+QString PaperSizeCss(const QSizeF& size)
+{
+    return Mm(size.width()) + QLatin1Char(' ') + Mm(size.height());
+}
+
+// Print rules: one named page box for each paper size, without margins, since a page of the
+// report carries its own margins. Returns the rules and the name of each size.
+QString PageRules(const PreparedReport& report, const std::vector<int>& pages, QMap<QString, QString>& names)
+{
+    QString rules;
+    for (int index : pages) {
+        const QString key = PaperSizeCss(report.pages[size_t(index)].paperSize);
+        if (names.contains(key))
+            continue;
+        const QString name = QStringLiteral("paper%1").arg(names.size() + 1);
+        names.insert(key, name);
+        if (names.size() == 1)
+            rules += QStringLiteral("@page{size:%1;margin:0}\n").arg(key);
+        rules += QStringLiteral("@page %1{size:%2;margin:0}\n").arg(name, key);
+    }
+    return rules;
+}
+
 QString MemoHtml(const PreparedMemo& memo)
 {
     QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
                         .arg(Mm(memo.rect.left()), Mm(memo.rect.top()), Mm(memo.rect.width()), Mm(memo.rect.height()));
     const QFont& font = memo.font;
-    style += QStringLiteral("font-family:'%1';font-size:%2pt;")
-                 .arg(QString(font.family()).remove(QLatin1Char('\'')).toHtmlEscaped())
+    style += QStringLiteral("font-family:'%1',%2;font-size:%3pt;")
+                 .arg(QString(font.family()).remove(QLatin1Char('\'')).toHtmlEscaped(), GenericFamily(font))
                  .arg(font.pointSizeF() > 0 ? font.pointSizeF() : 9.0);
     if (font.bold()) style += QStringLiteral("font-weight:bold;");
     if (font.italic()) style += QStringLiteral("font-style:italic;");
@@ -86,7 +134,7 @@ QString LineHtml(const PreparedLine& line)
         .arg(Css(line.color)).arg(line.widthMm).arg(dash);
 }
 
-QString PageHtml(const PreparedPage& page, int number, const HtmlExportOptions& options)
+QString PageHtml(const PreparedPage& page, int number, const QString& pageName, const HtmlExportOptions& options)
 {
     QString objects, lines;
     for (const PreparedBand& band : page.bands)
@@ -104,25 +152,32 @@ QString PageHtml(const PreparedPage& page, int number, const HtmlExportOptions& 
         objects += QStringLiteral("<svg viewBox=\"0 0 %1 %2\" style=\"left:0;top:0;width:%3;height:%4\">\n%5</svg>\n")
                        .arg(page.paperSize.width()).arg(page.paperSize.height())
                        .arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), lines);
-    return QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3\">\n%4</div>\n")
-        .arg(number).arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), objects);
+    return QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;page:%4\">\n%5</div>\n")
+        .arg(number).arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), pageName, objects);
 }
 
 } // namespace
 
 QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages, const HtmlExportOptions& options)
 {
+    QMap<QString, QString> pageNames;
+    const QString pageRules = PageRules(report, pages, pageNames);
+    // lang makes browsers pick Traditional Chinese glyph forms for the fallback families.
     QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+        "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
         "body{background:#808080;margin:0;padding:8px}\n"
         ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
         ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
         ".m{display:flex;flex-direction:column;overflow:hidden;padding:%2 %3;line-height:1.2}\n"
-        "@media print{body{background:none;padding:0}.page{margin:0;page-break-after:always}}\n"
+        "%4"
+        "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}"
+        ".page:last-child{break-after:auto}}\n"
         "</style>\n</head>\n<body>\n")
-        .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm), Mm(kMemoGapXMm));
+        .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm), Mm(kMemoGapXMm),
+             pageRules);
     for (int page : pages)
-        html += PageHtml(report.pages[size_t(page)], page + 1, options);
+        html += PageHtml(report.pages[size_t(page)], page + 1,
+                         pageNames.value(PaperSizeCss(report.pages[size_t(page)].paperSize)), options);
     return html + QStringLiteral("</body>\n</html>\n");
 }
 

@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -46,21 +47,31 @@ QPageLayout LayoutOf(const PreparedPage& page)
     return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
 }
 
-QStringList TextsOf(const PreparedReport& report, const std::vector<int>& pages)
+QList<QPair<QString, QFont>> TextsOf(const PreparedReport& report, const std::vector<int>& pages)
 {
-    QStringList texts;
+    QList<QPair<QString, QFont>> texts;
     for (int index : pages)
         for (const PreparedMemo* memo : MemosOf(report.pages[size_t(index)]))
-            texts << memo->text;
+            texts.append({memo->text, memo->font});
     return texts;
 }
 
+// An owner password nobody knows: with no owner password set, the user password must not give
+// the owner's rights.
+QByteArray RandomOwnerPassword()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes.toBase64();
+}
+
 // The second pass over the written PDF through qpdf: repaired text maps, and AES-256 encryption
-// when a user password is given (every permission stays with whoever knows it).
-QByteArray FinishPdf(const QByteArray& pdf, const QSet<char32_t>& drawn, const QString& userPassword,
+// when a user password is given. The user may read, print and copy; changing the document
+// takes the owner password.
+QByteArray FinishPdf(const QByteArray& pdf, const TextMap& drawn, const QString& userPassword,
                      const QString& ownerPassword)
 {
-    const bool fixText = MayNeedTextMapFix(drawn);
+    const bool fixText = NeedsTextMapFix(drawn);
     if (!fixText && userPassword.isEmpty())
         return pdf;
     try {
@@ -86,9 +97,11 @@ QByteArray FinishPdf(const QByteArray& pdf, const QSet<char32_t>& drawn, const Q
         writer.setCompressStreams(true);
         if (!userPassword.isEmpty()) {
             const QByteArray user = userPassword.toUtf8();
-            const QByteArray owner = (ownerPassword.isEmpty() ? userPassword : ownerPassword).toUtf8();
-            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true,
-                                             true, true, qpdf_r3p_full, true);
+            const QByteArray owner = ownerPassword.isEmpty() ? RandomOwnerPassword() : ownerPassword.toUtf8();
+            writer.setR6EncryptionParameters(user.constData(), owner.constData(), /*accessibility*/ true,
+                                             /*extract*/ true, /*assemble*/ false, /*annotate*/ false,
+                                             /*form filling*/ false, /*modify other*/ false, qpdf_r3p_full,
+                                             /*encrypt metadata*/ true);
         }
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
@@ -129,7 +142,7 @@ QString ExportPdf(const PreparedReport& report, const QString& pageRange, const 
         }
         painter.end();
     }
-    const QByteArray pdf = FinishPdf(buffer.data(), DrawnCharacters(TextsOf(report, pages)),
+    const QByteArray pdf = FinishPdf(buffer.data(), TextMapOf(TextsOf(report, pages)),
                                      options.userPassword, options.ownerPassword);
     WriteExportFile(target, pdf);
     return target;

@@ -9,7 +9,8 @@ namespace kx::report {
 
 struct PdfExportOptions {
     QString userPassword;    // empty: no encryption
-    QString ownerPassword;   // empty: the user password
+    QString ownerPassword;   // a setting; empty: a random one, so the user password never gives
+                             // the right to change the document
     int resolution = 1200;   // drawing units per inch inside the PDF
     QString title;           // empty: the report's name
 };

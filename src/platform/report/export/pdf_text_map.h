@@ -1,24 +1,33 @@
 #pragma once
 // Repairs the character maps of a PDF's fonts so that copied and searched text gives the
-// characters that were drawn. The PDF writer maps each glyph back to the lowest code point that
-// shares it, and CJK fonts share glyphs between radicals and ideographs (⾴ and 頁, ⺠ and 民),
-// between full-width and other punctuation (∕ and ／) and between compatibility and unified
-// ideographs: a report showing 民國 would otherwise be extracted as ⺠國.
+// characters that were drawn. The PDF writer names each glyph by the lowest code point that the
+// font draws with it, and CJK fonts share glyphs between radicals and ideographs (⻘ and 青),
+// between punctuation forms and between compatibility and unified ideographs. The repair is
+// built from the text actually drawn: every drawn character's glyph is looked up in the font it
+// was drawn with, and the name the writer gives that glyph is mapped back to the character.
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
 namespace kx::report {
 
-// The characters drawn on the exported pages; maps are only moved towards these.
-QSet<char32_t> DrawnCharacters(const QStringList& texts);
+struct TextMap {
+    QSet<char32_t> drawn;                 // every character drawn
+    QHash<char32_t, char32_t> drawnFor;   // the writer's name of a glyph -> the character drawn with it
+};
 
-// Whether any of the drawn characters shares its glyph with a lower code point, so that the
-// maps may need fixing at all.
-bool MayNeedTextMapFix(const QSet<char32_t>& drawn);
+// The map of texts drawn in their fonts (unshaped, as the page renderer draws them). Needs a
+// GUI application for the fonts.
+TextMap TextMapOf(const QList<QPair<QString, QFont>>& texts);
 
-// Rewrites one ToUnicode CMap: a target character that was never drawn becomes the drawn
-// character that shares its glyph (same compatibility form, or a known radical/punctuation
-// twin). Returns the CMap unchanged when nothing needs fixing.
-QByteArray FixToUnicodeCMap(const QByteArray& cmap, const QSet<char32_t>& drawn);
+// Whether any drawn character is named otherwise by the writer, so that the maps need fixing.
+bool NeedsTextMapFix(const TextMap& map);
+
+// Rewrites one ToUnicode CMap: a target that was not drawn becomes the drawn character whose
+// glyph it names. Returns the CMap unchanged when nothing needs fixing.
+QByteArray FixToUnicodeCMap(const QByteArray& cmap, const TextMap& map);
 
 } // namespace kx::report

@@ -131,6 +131,12 @@ std::vector<const T*> ObjectsOf(const PreparedPage& page)
     return objects;
 }
 
+// An ordinary paragraph of next to no height (kAnchorTwips). Word processors anchor positioned
+// frames to the paragraph that follows them; without one in the page's own section a page's
+// frames move on to the next page.
+constexpr char kAnchorParagraph[] = "{\\pard\\plain\\fs2\\sl-20\\slmult0 \\par}\n";
+constexpr int kAnchorTwips = 20;
+
 // Lines of a page, anchored to one small paragraph at the page's start.
 QByteArray LineShapes(const PreparedPage& page, int& shapeId)
 {
@@ -139,6 +145,7 @@ QByteArray LineShapes(const PreparedPage& page, int& shapeId)
         shapes += LineShape(*line, ++shapeId);
     return shapes.isEmpty() ? shapes : "{\\pard\\plain\\fs2\\sl-20\\slmult0 " + shapes + "\\par}\n";
 }
+
 
 QByteArray PositionalPage(const PreparedPage& page, int& shapeId, RtfTables& tables)
 {
@@ -152,12 +159,12 @@ QByteArray PositionalPage(const PreparedPage& page, int& shapeId, RtfTables& tab
                     body += PictureFrame(*picture);
             }
         }
-    return body;
+    return body + kAnchorParagraph;
 }
 
 // One paragraph for a line of text: a tab stop per memo, the memo's lines under each other.
-QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceBefore, double& heightMm,
-                        RtfTables& tables)
+QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceBefore, int roomTwips,
+                        int& heightTwips, RtfTables& tables)
 {
     std::map<int, QByteArray> stops; // position -> kind
     std::vector<int> memoStops;
@@ -183,10 +190,15 @@ QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceB
         lineCount = std::max(lineCount, memo->text.count(QLatin1Char('\n')) + 1);
         largestPoints = std::max(largestPoints, memo->font.pointSizeF() > 0 ? memo->font.pointSizeF() : 9.0);
     }
-    // Exact line heights keep the rows where they were on paper, unless the text needs more.
-    const double lineMm = std::max((row.bottom - row.top) / double(lineCount), PointsToMm(largestPoints * 1.2));
-    heightMm = lineMm * double(lineCount);
-    QByteArray paragraph = "\\pard\\plain\\ql\\sb" + N(spaceBefore) + "\\sa0\\sl-" + N(Twips(lineMm)) + "\\slmult0";
+    // Exact line heights keep the rows where they were on paper, unless the text needs more; a
+    // row never reaches past the page's printable bottom (`roomTwips` from its top), or the word
+    // processor would start another page for it.
+    const int textLine = Twips(PointsToMm(largestPoints * 1.2));
+    int lineTwips = std::max(Twips((row.bottom - row.top) / double(lineCount)), textLine);
+    if (lineTwips * lineCount > roomTwips)
+        lineTwips = std::max(textLine, roomTwips / int(lineCount));
+    heightTwips = lineTwips * int(lineCount);
+    QByteArray paragraph = "\\pard\\plain\\ql\\sb" + N(spaceBefore) + "\\sa0\\sl-" + N(lineTwips) + "\\slmult0";
     for (const auto& [position, kind] : stops)
         paragraph += kind + "\\tx" + N(position);
     paragraph += ' ';
@@ -221,18 +233,28 @@ QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options
                 items.push_back({PictureBox(*picture).top(), nullptr, picture});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.top < b.top; });
 
-    double lastBottom = page.topMargin;
+    // Positions are kept in whole twips from the paper's top, so that rounding never adds up to
+    // more than the page holds.
+    int cursor = Twips(page.topMargin) + (body.isEmpty() ? 0 : kAnchorTwips);
+    const int bottom = Twips(page.paperSize.height() - page.bottomMargin);
     for (const Item& item : items) {
-        const int spaceBefore = Twips(std::max(0.0, item.top - lastBottom));
+        int spaceBefore = std::max(0, Twips(item.top) - cursor);
         if (item.row) {
-            double height = 0;
-            body += RowParagraph(*item.row, page, spaceBefore, height, tables);
-            lastBottom = std::max(lastBottom, item.row->top + height);
+            int height = 0;
+            QByteArray paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore, height, tables);
+            if (cursor + spaceBefore + height > bottom && spaceBefore > 0) {
+                spaceBefore = std::max(0, bottom - cursor - height);
+                paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore, height, tables);
+            }
+            body += paragraph;
+            cursor += spaceBefore + height;
         } else {
             const QRectF box = PictureBox(*item.picture);
+            const int height = std::min(Twips(box.height()), std::max(1, bottom - cursor - spaceBefore));
             body += "\\pard\\plain\\ql\\li" + N(std::max(0, Twips(box.left() - page.leftMargin))) + "\\sb"
-                  + N(spaceBefore) + "\\sa0 " + RtfPicture(item.picture->image, box.size()) + "\\par\n";
-            lastBottom = std::max(lastBottom, box.bottom());
+                  + N(spaceBefore) + "\\sa0\\sl-" + N(height) + "\\slmult0 "
+                  + RtfPicture(item.picture->image, box.size()) + "\\par\n";
+            cursor += spaceBefore + height;
         }
     }
     return body;

@@ -1,6 +1,9 @@
 #include "platform/report/export/rtf_text.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kx::report {
@@ -55,6 +58,34 @@ int RtfTables::Color(const QColor& color)
     return int(index) + 1;
 }
 
+namespace {
+
+// A face name in the font table. Readers take names in the font's own code page, not as \u
+// escapes: a Chinese name goes in Big5 bytes (\'hh), as the character set 136 says.
+QByteArray FontName(const QString& name, bool chinese)
+{
+    if (chinese) {
+        QStringEncoder big5("Big5");
+        if (big5.isValid()) {
+            const QByteArray bytes = big5.encode(name);
+            if (!big5.hasError()) {
+                QByteArray out;
+                for (char byte : bytes) {
+                    const auto b = uchar(byte);
+                    if (b >= 0x80 || b == '\\' || b == '{' || b == '}' || b == ';')
+                        out += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
+                    else
+                        out += char(b);
+                }
+                return out;
+            }
+        }
+    }
+    return RtfText(name);
+}
+
+} // namespace
+
 QByteArray RtfTables::FontTable() const
 {
     QByteArray table = "{\\fonttbl";
@@ -62,7 +93,7 @@ QByteArray RtfTables::FontTable() const
         // Chinese faces carry the Big5 character set so that Word picks them for Chinese text.
         const bool chinese = std::any_of(fonts_[i].begin(), fonts_[i].end(), [](QChar c) { return c.unicode() >= 0x2E80; });
         table += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (chinese ? "136" : "0") + ' '
-               + RtfText(fonts_[i]) + ";}";
+               + FontName(fonts_[i], chinese) + ";}";
     }
     if (fonts_.isEmpty())
         table += "{\\f0\\fnil\\fcharset0 Arial;}";

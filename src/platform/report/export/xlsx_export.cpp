@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace kx::report {
 
@@ -33,9 +34,34 @@ lxw_color_t Rgb(const QColor& color)
     return lxw_color_t(color.isValid() ? (color.rgb() & 0xFFFFFF) : 0);
 }
 
-uint8_t BorderStyle(double widthMm)
+uint8_t BorderStyle(double widthMm, Qt::PenStyle pen = Qt::SolidLine)
 {
+    if (pen == Qt::DashLine || pen == Qt::DashDotLine || pen == Qt::DashDotDotLine)
+        return widthMm >= 0.4 ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    if (pen == Qt::DotLine)
+        return LXW_BORDER_DOTTED;
     return widthMm >= 0.7 ? LXW_BORDER_THICK : widthMm >= 0.4 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
+}
+
+// The memo's own frame, with the report's lines along the cell's sides where it has none.
+XlsxCellBorders CellBorders(const PreparedMemo* memo, const XlsxCellBorders& lines)
+{
+    XlsxCellBorders borders = lines;
+    if (!memo)
+        return borders;
+    const FrameLines& f = memo->frame;
+    const XlsxBorder frame{f.widthMm, f.color, Qt::SolidLine};
+    if (f.left) borders.left = frame;
+    if (f.top) borders.top = frame;
+    if (f.right) borders.right = frame;
+    if (f.bottom) borders.bottom = frame;
+    return borders;
+}
+
+QString BorderKey(const XlsxBorder& b)
+{
+    return b.widthMm > 0 ? QStringLiteral("%1/%2").arg(BorderStyle(b.widthMm, b.style)).arg(b.color.name())
+                         : QStringLiteral("-");
 }
 
 // Formats are shared between cells that look alike; the workbook owns them.
@@ -43,12 +69,29 @@ class FormatCache {
 public:
     explicit FormatCache(lxw_workbook* workbook) : workbook_(workbook) {}
 
-    lxw_format* For(const PreparedMemo& memo, const QString& text, const std::optional<QString>& numberFormat)
+    // The format of a memo's cell, or of an empty cell that only carries lines (memo null).
+    lxw_format* For(const PreparedMemo* memo, const QString& text, const std::optional<QString>& numberFormat,
+                    const XlsxCellBorders& lines)
     {
-        const QString key = Key(memo, text, numberFormat);
+        const XlsxCellBorders borders = CellBorders(memo, lines);
+        const QString key = Key(memo, text, numberFormat, borders);
         if (auto found = formats_.constFind(key); found != formats_.constEnd())
             return *found;
         lxw_format* format = workbook_add_format(workbook_);
+        if (memo)
+            SetMemoLook(format, *memo, text);
+        SetBorders(format, borders);
+        if (numberFormat) {
+            const QByteArray pattern = numberFormat->toUtf8();
+            format_set_num_format(format, pattern.constData());
+        }
+        formats_.insert(key, format);
+        return format;
+    }
+
+private:
+    static void SetMemoLook(lxw_format* format, const PreparedMemo& memo, const QString& text)
+    {
         const QByteArray family = memo.font.family().toUtf8();
         format_set_font_name(format, family.constData());
         format_set_font_size(format, memo.font.pointSizeF() > 0 ? memo.font.pointSizeF() : 9.0);
@@ -68,32 +111,38 @@ public:
             format_set_pattern(format, LXW_PATTERN_SOLID);
             format_set_bg_color(format, Rgb(memo.fill));
         }
-        const FrameLines& frame = memo.frame;
-        const uint8_t style = BorderStyle(frame.widthMm);
-        const lxw_color_t color = Rgb(frame.color);
-        if (frame.left) { format_set_left(format, style); format_set_left_color(format, color); }
-        if (frame.top) { format_set_top(format, style); format_set_top_color(format, color); }
-        if (frame.right) { format_set_right(format, style); format_set_right_color(format, color); }
-        if (frame.bottom) { format_set_bottom(format, style); format_set_bottom_color(format, color); }
-        if (numberFormat) {
-            const QByteArray pattern = numberFormat->toUtf8();
-            format_set_num_format(format, pattern.constData());
-        }
-        formats_.insert(key, format);
-        return format;
     }
 
-private:
-    static QString Key(const PreparedMemo& memo, const QString& text, const std::optional<QString>& numberFormat)
+    static void SetBorders(lxw_format* format, const XlsxCellBorders& b)
     {
-        const FrameLines& f = memo.frame;
-        return QStringList{memo.font.toString(), memo.color.name(QColor::HexArgb), memo.fill.name(QColor::HexArgb),
-                           QString::number(int(memo.alignment)),
-                           QString::number(memo.wordWrap || text.contains(QLatin1Char('\n'))),
-                           QStringLiteral("%1%2%3%4/%5/%6").arg(f.left).arg(f.top).arg(f.right).arg(f.bottom)
-                               .arg(BorderStyle(f.widthMm)).arg(f.color.name()),
-                           numberFormat.value_or(QStringLiteral("@text"))}
-            .join(QLatin1Char('|'));
+        if (b.left.widthMm > 0) {
+            format_set_left(format, BorderStyle(b.left.widthMm, b.left.style));
+            format_set_left_color(format, Rgb(b.left.color));
+        }
+        if (b.top.widthMm > 0) {
+            format_set_top(format, BorderStyle(b.top.widthMm, b.top.style));
+            format_set_top_color(format, Rgb(b.top.color));
+        }
+        if (b.right.widthMm > 0) {
+            format_set_right(format, BorderStyle(b.right.widthMm, b.right.style));
+            format_set_right_color(format, Rgb(b.right.color));
+        }
+        if (b.bottom.widthMm > 0) {
+            format_set_bottom(format, BorderStyle(b.bottom.widthMm, b.bottom.style));
+            format_set_bottom_color(format, Rgb(b.bottom.color));
+        }
+    }
+
+    static QString Key(const PreparedMemo* memo, const QString& text, const std::optional<QString>& numberFormat,
+                       const XlsxCellBorders& b)
+    {
+        QStringList parts{BorderKey(b.left), BorderKey(b.top), BorderKey(b.right), BorderKey(b.bottom),
+                          numberFormat.value_or(QStringLiteral("@text"))};
+        if (memo)
+            parts << memo->font.toString() << memo->color.name(QColor::HexArgb) << memo->fill.name(QColor::HexArgb)
+                  << QString::number(int(memo->alignment))
+                  << QString::number(memo->wordWrap || text.contains(QLatin1Char('\n')));
+        return parts.join(QLatin1Char('|'));
     }
 
     lxw_workbook* workbook_;
@@ -118,14 +167,41 @@ QString SheetName(const PreparedReport& report, const XlsxExportOptions& options
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-void WriteCell(lxw_worksheet* sheet, const XlsxCell& cell, FormatCache& formats, const QString& target)
+// The report's lines along the outer sides of a cell range.
+XlsxCellBorders LinesAround(const XlsxLayout& layout, const XlsxCell& cell)
+{
+    XlsxCellBorders lines;
+    const auto take = [](XlsxBorder& into, const XlsxBorder& from) {
+        if (from.widthMm > into.widthMm)
+            into = from;
+    };
+    for (int c = cell.col; c <= cell.lastCol; ++c) {
+        if (auto it = layout.borders.find({cell.row, c}); it != layout.borders.end())
+            take(lines.top, it->second.top);
+        if (auto it = layout.borders.find({cell.lastRow, c}); it != layout.borders.end())
+            take(lines.bottom, it->second.bottom);
+    }
+    for (int r = cell.row; r <= cell.lastRow; ++r) {
+        if (auto it = layout.borders.find({r, cell.col}); it != layout.borders.end())
+            take(lines.left, it->second.left);
+        if (auto it = layout.borders.find({r, cell.lastCol}); it != layout.borders.end())
+            take(lines.right, it->second.right);
+    }
+    return lines;
+}
+
+void WriteCell(lxw_worksheet* sheet, const XlsxCell& cell, const XlsxCellBorders& lines, FormatCache& formats,
+               const QString& target)
 {
     const PreparedMemo& memo = *cell.memo;
-    // A memo that took in a neighbour's text is no longer a plain number.
-    const std::optional<double> number = cell.text == memo.text ? ExportedNumber(memo) : std::nullopt;
+    // A memo that took in a neighbour's text is no longer a plain number or date.
+    const bool alone = cell.text == memo.text;
+    const std::optional<double> number = alone ? ExportedNumber(memo) : std::nullopt;
+    const std::optional<ExportedDate> date = alone && !number ? ExportedDateTime(memo) : std::nullopt;
     const std::optional<QString> numberFormat =
-        number ? ExcelNumberFormat(memo.format).value_or(QStringLiteral("General")) : std::optional<QString>();
-    lxw_format* format = formats.For(memo, cell.text, numberFormat);
+        number ? ExcelNumberFormat(memo.format).value_or(QStringLiteral("General"))
+        : date ? std::optional<QString>(date->excelFormat) : std::optional<QString>();
+    lxw_format* format = formats.For(&memo, cell.text, numberFormat, lines);
     // A cell holds at most 32767 characters; a longer text is cut rather than failing the export.
     const QByteArray text = QString(cell.text).remove(QLatin1Char('\r')).left(32767).toUtf8();
     const auto row = lxw_row_t(cell.row);
@@ -133,12 +209,33 @@ void WriteCell(lxw_worksheet* sheet, const XlsxCell& cell, FormatCache& formats,
     if (cell.lastRow > cell.row || cell.lastCol > cell.col)
         Check(worksheet_merge_range(sheet, row, col, lxw_row_t(cell.lastRow), lxw_col_t(cell.lastCol), "", format),
               target);
-    if (number)
+    if (number) {
         Check(worksheet_write_number(sheet, row, col, *number, format), target);
-    else if (!text.isEmpty())
+    } else if (date) {
+        const QDate d = date->value.date();
+        const QTime t = date->value.time();
+        lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+        Check(worksheet_write_datetime(sheet, row, col, &when, format), target);
+    } else if (!text.isEmpty()) {
         Check(worksheet_write_string(sheet, row, col, text.constData(), format), target);
-    else if (cell.lastRow == cell.row && cell.lastCol == cell.col)
+    } else if (cell.lastRow == cell.row && cell.lastCol == cell.col) {
         Check(worksheet_write_blank(sheet, row, col, format), target);
+    }
+}
+
+// Cells that no memo covers but a report line runs along: empty cells with those borders.
+void WriteLineCells(lxw_worksheet* sheet, const XlsxLayout& layout, FormatCache& formats, const QString& target)
+{
+    std::set<std::pair<int, int>> covered;
+    for (const XlsxCell& cell : layout.cells)
+        for (int r = cell.row; r <= cell.lastRow; ++r)
+            for (int c = cell.col; c <= cell.lastCol; ++c)
+                covered.insert({r, c});
+    for (const auto& [at, lines] : layout.borders)
+        if (!covered.count(at))
+            Check(worksheet_write_blank(sheet, lxw_row_t(at.first), lxw_col_t(at.second),
+                                        formats.For(nullptr, QString(), std::nullopt, lines)),
+                  target);
 }
 
 void InsertPicture(lxw_worksheet* sheet, const XlsxPicture& placed, std::vector<QByteArray>& keep,
@@ -184,6 +281,9 @@ void PageSettings(lxw_worksheet* sheet, const PreparedPage& page, const XlsxLayo
                           Inches(page.bottomMargin));
     worksheet_set_zoom(sheet, uint16_t(std::clamp(zoom, 10, 400)));
     worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+    // One page wide, as many pages tall as it takes: the columns add up to the printable width,
+    // but a spreadsheet's own column rounding must not push the last column onto extra sheets.
+    worksheet_fit_to_pages(sheet, 1, 0);
     std::vector<lxw_row_t> breaks;
     for (size_t i = 1; i < layout.pageFirstRows.size() && breaks.size() < 1023; ++i)
         if (layout.pageFirstRows[i] > 0)
@@ -226,7 +326,8 @@ QString ExportXlsx(const PreparedReport& report, const QString& pageRange, const
 
     FormatCache formats(workbook);
     for (const XlsxCell& cell : layout.cells)
-        WriteCell(sheet, cell, formats, target);
+        WriteCell(sheet, cell, LinesAround(layout, cell), formats, target);
+    WriteLineCells(sheet, layout, formats, target);
     std::vector<QByteArray> pictureData;
     pictureData.reserve(layout.pictures.size());
     for (const XlsxPicture& picture : layout.pictures)

@@ -5,6 +5,9 @@
 #include "platform/report/prepared_pages.h"
 
 #include <QString>
+
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace kx::report {
@@ -22,12 +25,24 @@ struct XlsxPicture {
     const PreparedPicture* picture = nullptr;
 };
 
+// A report line drawn as a cell border.
+struct XlsxBorder {
+    double widthMm = 0;                   // 0: no border
+    QColor color = Qt::black;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+struct XlsxCellBorders {
+    XlsxBorder left, top, right, bottom;
+};
+
 struct XlsxLayout {
     std::vector<double> columnWidthsMm;
     std::vector<double> rowHeightsMm;
     std::vector<int> pageFirstRows;       // the first row of each exported page
     std::vector<XlsxCell> cells;
     std::vector<XlsxPicture> pictures;
+    std::map<std::pair<int, int>, XlsxCellBorders> borders; // (row, column) -> lines along its sides
 };
 
 struct XlsxLayoutOptions {
@@ -37,7 +52,9 @@ struct XlsxLayoutOptions {
     bool pictures = true;
 };
 
-// Positions are taken inside the printable area (paper less margins), pages below each other.
+// Horizontal and vertical lines become cell borders. Memos that overlap on the page are placed by
+// where their text stands (a right-aligned number at the right of its box), so that each keeps
+// its own cell and format. Positions are taken inside the printable area (paper less margins), pages below each other.
 XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pages,
                        const XlsxLayoutOptions& options = {});
 

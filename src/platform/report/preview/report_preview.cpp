@@ -2,6 +2,7 @@
 
 #include "platform/report/preview/find_dialog.h"
 #include "platform/report/preview/outline_pane.h"
+#include "platform/report/preview/paper_size_box.h"
 #include "platform/report/preview/page_view.h"
 #include "platform/report/preview/search_notice.h"
 #include "platform/report/preview/thumbnail_pane.h"
@@ -24,6 +25,8 @@ constexpr int kPaneWidth = 180;
 ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ReportPreview"));
+    // Reports prepared for a preview tell a paper-size fault in a message box.
+    InstallPaperSizeBox();
     view_ = new PageView(this);
     outline_ = new OutlinePane(this);
     thumbnails_ = new ThumbnailPane(this);

@@ -1,10 +1,12 @@
 // Number display formats: float patterns and printf-style conversions, as tables.
-#include "platform/report/formats.h"
+#include "platform/format/float_pattern.h"
+#include "platform/format/format_settings.h"
+#include "platform/format/printf_format.h"
 
 #include <QTest>
 #include <limits>
 
-using namespace kx::report;
+using namespace kx::format;
 
 namespace {
 
@@ -20,7 +22,7 @@ FormatSettings Continental()
 
 } // namespace
 
-class TestDisplayFormatNumber : public QObject {
+class TestNumberFormat : public QObject {
     Q_OBJECT
 private slots:
     void floatPattern_data();
@@ -33,7 +35,7 @@ private slots:
     void printfSeparators();
 };
 
-void TestDisplayFormatNumber::floatPattern_data()
+void TestNumberFormat::floatPattern_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<double>("value");
@@ -120,7 +122,7 @@ void TestDisplayFormatNumber::floatPattern_data()
     QTest::newRow("optional mantissa decimals") << "0.##E+00" << 1000.0 << "1E+03";
 }
 
-void TestDisplayFormatNumber::floatPattern()
+void TestNumberFormat::floatPattern()
 {
     QFETCH(QString, pattern);
     QFETCH(double, value);
@@ -128,7 +130,7 @@ void TestDisplayFormatNumber::floatPattern()
     QCOMPARE(FormatFloat(pattern, value), expected);
 }
 
-void TestDisplayFormatNumber::floatPatternSeparators()
+void TestNumberFormat::floatPatternSeparators()
 {
     const FormatSettings s = Continental();
     QCOMPARE(FormatFloat(QStringLiteral("#,##0.00"), 1234567.5, s), QStringLiteral("1.234.567,50"));
@@ -144,7 +146,7 @@ void TestDisplayFormatNumber::floatPatternSeparators()
              QStringLiteral("-9,223,372,036,854,775,808"));
 }
 
-void TestDisplayFormatNumber::printf_data()
+void TestNumberFormat::printf_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariant>("value");
@@ -219,7 +221,7 @@ void TestDisplayFormatNumber::printf_data()
     QTest::newRow("index repeats the value") << "%0:d/%0:d" << QVariant(5) << "5/5";
 }
 
-void TestDisplayFormatNumber::printf()
+void TestNumberFormat::printf()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariant, value);
@@ -229,7 +231,7 @@ void TestDisplayFormatNumber::printf()
     QCOMPARE(*text, expected);
 }
 
-void TestDisplayFormatNumber::printfRejects_data()
+void TestNumberFormat::printfRejects_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariant>("value");
@@ -245,14 +247,14 @@ void TestDisplayFormatNumber::printfRejects_data()
     QTest::newRow("nan for integer") << "%d" << QVariant(std::numeric_limits<double>::quiet_NaN());
 }
 
-void TestDisplayFormatNumber::printfRejects()
+void TestNumberFormat::printfRejects()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariant, value);
     QVERIFY(!FormatPrintf(pattern, value).has_value());
 }
 
-void TestDisplayFormatNumber::printfSeparators()
+void TestNumberFormat::printfSeparators()
 {
     const FormatSettings s = Continental();
     QCOMPARE(FormatPrintf(QStringLiteral("%2.2n"), 1234567.5, s).value(), QStringLiteral("1.234.567,50"));
@@ -262,5 +264,5 @@ void TestDisplayFormatNumber::printfSeparators()
     QCOMPARE(FormatPrintf(QStringLiteral("%m"), 1234.5, taiwan).value(), QStringLiteral("NT$1,234.50"));
 }
 
-QTEST_GUILESS_MAIN(TestDisplayFormatNumber)
-#include "tst_display_format_number.moc"
+QTEST_GUILESS_MAIN(TestNumberFormat)
+#include "tst_number_format.moc"

@@ -1,9 +1,10 @@
 // Date-time display formats, with the Republic-of-China era years.
-#include "platform/report/formats.h"
+#include "platform/format/date_time_format.h"
+#include "platform/format/format_settings.h"
 
 #include <QTest>
 
-using namespace kx::report;
+using namespace kx::format;
 
 namespace {
 
@@ -11,7 +12,7 @@ const QDateTime Sample(QDate(2024, 3, 5), QTime(14, 7, 9, 45)); // a Tuesday aft
 
 } // namespace
 
-class TestDisplayFormatDate : public QObject {
+class TestDateTimeFormat : public QObject {
     Q_OBJECT
 private slots:
     void patterns_data();
@@ -24,7 +25,7 @@ private slots:
     void invalidValue();
 };
 
-void TestDisplayFormatDate::patterns_data()
+void TestDateTimeFormat::patterns_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
@@ -60,14 +61,14 @@ void TestDisplayFormatDate::patterns_data()
     QTest::newRow("unknown letters") << "dd x" << "05 x";
 }
 
-void TestDisplayFormatDate::patterns()
+void TestDateTimeFormat::patterns()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(FormatDateTime(pattern, Sample), expected);
 }
 
-void TestDisplayFormatDate::eraYears_data()
+void TestDateTimeFormat::eraYears_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("pattern");
@@ -88,7 +89,7 @@ void TestDisplayFormatDate::eraYears_data()
     QTest::newRow("four-digit year below 1000") << QDate(99, 1, 1) << "yyyy" << "0099";
 }
 
-void TestDisplayFormatDate::eraYears()
+void TestDateTimeFormat::eraYears()
 {
     QFETCH(QDate, date);
     QFETCH(QString, pattern);
@@ -96,7 +97,7 @@ void TestDisplayFormatDate::eraYears()
     QCOMPARE(FormatDateTime(pattern, date), expected);
 }
 
-void TestDisplayFormatDate::twelveHourClock_data()
+void TestDateTimeFormat::twelveHourClock_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("pattern");
@@ -115,7 +116,7 @@ void TestDisplayFormatDate::twelveHourClock_data()
     QTest::newRow("lone a is text") << QTime(14, 0) << "h a" << "14 a";
 }
 
-void TestDisplayFormatDate::twelveHourClock()
+void TestDateTimeFormat::twelveHourClock()
 {
     QFETCH(QTime, time);
     QFETCH(QString, pattern);
@@ -123,7 +124,7 @@ void TestDisplayFormatDate::twelveHourClock()
     QCOMPARE(FormatDateTime(pattern, QDateTime(QDate(2024, 3, 5), time)), expected);
 }
 
-void TestDisplayFormatDate::settings()
+void TestDateTimeFormat::settings()
 {
     FormatSettings s;
     s.dateSeparator = QStringLiteral("-");
@@ -146,11 +147,11 @@ void TestDisplayFormatDate::settings()
     QCOMPARE(FormatDateTime(QStringLiteral("dddd"), QDate(2024, 3, 10), zh), QStringLiteral("星期日"));
 }
 
-void TestDisplayFormatDate::invalidValue()
+void TestDateTimeFormat::invalidValue()
 {
     QCOMPARE(FormatDateTime(QStringLiteral("yyyy/mm/dd"), QDateTime()), QString());
     QCOMPARE(FormatDateTime(QStringLiteral("yyyy/mm/dd"), QDate()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestDisplayFormatDate)
-#include "tst_display_format_date.moc"
+QTEST_GUILESS_MAIN(TestDateTimeFormat)
+#include "tst_date_time_format.moc"
