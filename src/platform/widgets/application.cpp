@@ -1,5 +1,6 @@
 #include "platform/widgets/application.h"
 
+#include "platform/widgets/font_substitutions.h"
 #include "platform/widgets/silent_abort.h"
 
 #include <QDebug>
@@ -17,6 +18,7 @@ bool g_terminating = false;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    InstallFontSubstitutions();
     connect(this, &QCoreApplication::aboutToQuit, this, [] { g_terminating = true; });
 }
 
