@@ -4,9 +4,9 @@
 # Prints "download ratio: R" (our median time / curl's) and "download peak RSS MB: M" (how far
 # our process's peak memory grew during a download). Goals: R <= 1.15, M <= 32.
 #
-# Run from the project root: bench/download   (KX_BENCH_BUILD_DIR picks another build folder)
+# Run from the project root: bench/download/run.sh   (KX_BENCH_BUILD_DIR picks another build folder)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 build=${KX_BENCH_BUILD_DIR:-build}
 runs=3
@@ -14,11 +14,13 @@ size_mb=200
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+elif ! grep -q 'bench/download/' "$build/build.ninja"; then
+  cmake -S . -B "$build" >/dev/null   # a build folder configured before the benchmark moved
 fi
 cmake --build "$build" --target kx_support_server kx_download_bench -- -j2 >/dev/null
 
 server_bin="$build/src/support_server/kx_support_server"
-bench_bin="$build/bench/download_bench/kx_download_bench"
+bench_bin="$build/bench/download/kx_download_bench"
 command -v curl >/dev/null || { echo "curl is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -47,7 +49,7 @@ done
 [ -n "$base" ] || { echo "the support server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
 # The key goes through a file, not the command line, so it does not show in the process list.
-printf 'WebAPIKey: %s\n' "${KX_WEBAPI_KEY:-MOA-KVTB-3817#-R52Q9046!!}" >"$work/headers"
+printf 'WebAPIKey: %s\n' "${KXREMOTE_WEBAPI_KEY:-MOA-KVTB-3817#-R52Q9046!!}" >"$work/headers"
 reply=$(curl -s --fail -H @"$work/headers" -H 'Content-Type: application/x-www-form-urlencoded' \
   --data 'field1=test&TYPE=AwerayRemote2' "$base/CS/api/Remote/GetAppFiles")
 url=$(sed -n 's/.*"UrlsStr":"\([^"\\]*\)".*/\1/p' <<<"$reply")
