@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMetaObject>
@@ -168,9 +169,13 @@ void TRemoteMain_f::BuildStatusBar()
     sbMsg->AddPanel(80, Qt::AlignHCenter);
     sbMsg->AddPanel(90, Qt::AlignHCenter);
     sbMsg->AddPanel(50, Qt::AlignLeft);
+    // The bar's designed height: taller, it would push the bottom panel over the link label.
+    sbMsg->layout()->setContentsMargins(1, 1, 1, 1);
+    sbMsg->setFixedHeight(20);
     for (int i = 0; i < 3; ++i) {
         QLabel* panel = sbMsg->Panel(i);
         panel->setFont(PixelFont(QStringLiteral(u"細明體"), 13));
+        panel->setFixedHeight(18); // the face's line box is taller than its 13-pixel glyphs
         QPalette palette = panel->palette();
         palette.setColor(QPalette::WindowText, QColor(0x69, 0x69, 0x69));
         panel->setPalette(palette);

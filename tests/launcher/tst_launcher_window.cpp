@@ -92,6 +92,27 @@ private slots:
         QCOMPARE(window->Label1->pos(), QPoint(120, 15));
         QCOMPARE(window->ckRunAdmin->pos(), QPoint(24, 404));
         QCOMPARE(window->Button1->nextInFocusChain(), window->btTV15);
+        // The link label is drawn whole, underline included, above the bottom panel.
+        const QLabel* link = window->lbRemoteFiles;
+        QVERIFY(link->font().underline());
+        const int inkBottom = link->y() + link->contentsRect().top() + link->fontMetrics().ascent()
+            + link->fontMetrics().underlinePos() + link->fontMetrics().lineWidth();
+        QVERIFY2(link->geometry().bottom() < link->parentWidget()->height() && inkBottom < link->parentWidget()->height(),
+                 qPrintable(QStringLiteral("label %1..%2, underline at %3, room %4")
+                                .arg(link->y()).arg(link->geometry().bottom()).arg(inkBottom)
+                                .arg(link->parentWidget()->height())));
+        QVERIFY(window->sbMsg->geometry().top() >= window->pnBottom->geometry().bottom());
+        // The underline is really drawn: one row of ink under the whole text.
+        const QImage drawn = window->centralWidget()->grab(link->geometry()).toImage();
+        const QColor background = drawn.pixelColor(0, 0);
+        int widest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < drawn.width(); ++x)
+                ink += qAbs(drawn.pixelColor(x, y).lightness() - background.lightness()) > 40;
+            widest = qMax(widest, ink);
+        }
+        QVERIFY2(widest >= link->fontMetrics().horizontalAdvance(link->text()) * 9 / 10, qPrintable(QString::number(widest)));
         kx::test::SaveScreenshot(window.get(), QStringLiteral("launcher_main"));
     }
 
