@@ -21,8 +21,6 @@ HttpError::HttpError(const QString& message, int status)
 
 namespace {
 
-constexpr qint64 kPieceSize = 512 * 1024;
-
 int StatusOf(const QNetworkReply& reply) {
   return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
@@ -86,8 +84,7 @@ class HttpClient::Transfer {
            std::chrono::milliseconds idleTimeout, std::chrono::milliseconds connectTimeout,
            std::chrono::milliseconds progressInterval)
       : reply_(reply), sink_(sink), callbacks_(callbacks), idleTimeout_(idleTimeout),
-        connectTimeout_(connectTimeout), progressInterval_(progressInterval),
-        piece_(kPieceSize, Qt::Uninitialized) {}
+        connectTimeout_(connectTimeout), progressInterval_(progressInterval) {}
 
   void Run() {
     QEventLoop loop;
@@ -162,15 +159,15 @@ class HttpClient::Transfer {
       return;
     }
     Begin();
-    // Taking the data in pieces frees room in the read buffer early, so the network thread
-    // receives the next piece while this one is written.
+    // readAll hands over the reply's buffered chunk itself when it holds one, so the data is
+    // not copied on its way to the sink; taking it frees the read buffer for the network thread.
     qint64 moved = 0;
     for (;;) {
-      const qint64 n = reply_.read(piece_.data(), piece_.size());
-      if (n <= 0) break;
-      WriteAll(n);
-      received_ += n;
-      moved += n;
+      const QByteArray chunk = reply_.readAll();
+      if (chunk.isEmpty()) break;
+      WriteAll(chunk);
+      received_ += chunk.size();
+      moved += chunk.size();
     }
     if (moved == 0) return;
     const qint64 wait = sinceProgress_.isValid() ? progressInterval_.count() - sinceProgress_.elapsed() : 0;
@@ -212,10 +209,11 @@ class HttpClient::Transfer {
     if (callbacks_.onProgress) callbacks_.onProgress(received_);
   }
 
-  void WriteAll(qint64 n) {
+  void WriteAll(const QByteArray& chunk) {
+    const qint64 n = chunk.size();
     qint64 done = 0;
     while (done < n) {
-      const qint64 written = sink_.write(piece_.constData() + done, n - done);
+      const qint64 written = sink_.write(chunk.constData() + done, n - done);
       if (written <= 0)
         throw std::runtime_error(
             QStringLiteral("cannot store the received data: %1").arg(sink_.errorString()).toStdString());
@@ -234,7 +232,6 @@ class HttpClient::Transfer {
   QElapsedTimer sinceMove_;
   QElapsedTimer sinceProgress_;
   QTimer lateProgress_;
-  QByteArray piece_;
   bool begun_ = false;
   qint64 total_ = -1;
   qint64 received_ = 0;
