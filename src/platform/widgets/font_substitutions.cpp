@@ -20,6 +20,9 @@ void InstallFontSubstitutions()
                                   QStringLiteral("WenQuanYi Zen Hei")};
     for (const QString& face : TraditionalChineseFaces())
         QFont::insertSubstitutions(face, substitutes);
+    // The forms' Latin face: its stand-in for Latin letters, then the Traditional Chinese face
+    // for the Chinese characters of its captions, ahead of the system's fallback.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), substitutes.first()});
 }
 
 } // namespace kx

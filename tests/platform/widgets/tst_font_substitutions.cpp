@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace kx;
 
@@ -29,6 +32,42 @@ private slots:
         const QString resolved = QFontInfo(font).family();
         QVERIFY2(resolved.endsWith(QStringLiteral(" TC")) || resolved.contains(QStringLiteral(" TW")),
                  qPrintable(resolved));
+    }
+
+    // The faces that actually draw the Chinese characters of a text, Latin faces included:
+    // their Chinese glyphs come from the fallback, which must be the Traditional Chinese one.
+    void chineseGlyphsComeFromTraditionalChineseFaces_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("細明體") << QStringLiteral(u"細明體") << QStringLiteral(u"請點選連線方式");
+        QTest::newRow("新細明體") << QStringLiteral(u"新細明體") << QStringLiteral(u"版本:1.4 最新版本");
+        QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral(u"AnyDesk 3 (WinXP用) 備用連線方式");
+    }
+    void chineseGlyphsComeFromTraditionalChineseFaces()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, text);
+        QFont font(face);
+        font.setPixelSize(16);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        // Every run that holds a Chinese character.
+        QStringList cjkFaces;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            bool chinese = false;
+            for (const QChar c : text)
+                chinese = chinese || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && run.rawFont().supportsCharacter(c)
+                                      && glyphs.contains(run.rawFont().glyphIndexesForString(QString(c)).value(0)));
+            if (chinese)
+                cjkFaces << run.rawFont().familyName();
+        }
+        QVERIFY(!cjkFaces.isEmpty());
+        for (const QString& family : cjkFaces)
+            QVERIFY2(family.endsWith(QStringLiteral(" TC"), Qt::CaseInsensitive), qPrintable(cjkFaces.join(u',')));
     }
 
     void windowsGetItWithoutAskingForIt()
