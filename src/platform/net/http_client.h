@@ -74,7 +74,9 @@ class HttpClient {
   // An error page of a failed status is not written to sink.
   void Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks = {});
 
-  static constexpr qint64 kDefaultReadBufferSize = 2 * 1024 * 1024;
+  // Small enough that each piece is still in the processor's cache when it is written out:
+  // measured faster on loopback than 2 MB (which held whole pieces in memory twice over).
+  static constexpr qint64 kDefaultReadBufferSize = 512 * 1024;
   static constexpr std::chrono::milliseconds kDefaultProgressInterval{20};
 
  private:
