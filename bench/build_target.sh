@@ -1,5 +1,5 @@
 # Sourced by the benchmark scripts: configures the build folder when needed and builds one target
-# quietly, showing the compiler's output only when the build fails.
+# (or several) quietly, showing the compiler's output only when the build fails.
 # KX_BENCH_BUILD_DIR picks another build folder than build/.
 bench_build() {
   local target=$1
@@ -11,7 +11,7 @@ bench_build() {
   fi
   local log
   log=$(mktemp)
-  if ! cmake --build "$build" --target "$target" -- -j2 >"$log" 2>&1; then
+  if ! cmake --build "$build" --target "$@" -- -j2 >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     return 1

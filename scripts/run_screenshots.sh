@@ -6,7 +6,13 @@ set -euo pipefail
 shots=$1
 build/src/launcher/KXRemote &
 launcher=$!
-trap 'kill $launcher 2>/dev/null || true; pkill -f "KX/KXRemote/TeamViewer15" 2>/dev/null || true' EXIT
+# The demo tool is the launcher's child: it is ended by its process id, found through its parent.
+tools=""
+end_started() {
+  [ -n "$tools" ] && kill $tools 2>/dev/null || true
+  kill "$launcher" 2>/dev/null || true
+}
+trap end_started EXIT
 
 window=""
 for _ in $(seq 50); do
@@ -27,3 +33,4 @@ sleep 0.6   # the dialog waits a second before it starts
 import -window root "$shots/download_dialog.png"
 sleep 4     # download, checks, the two-second pause, the start
 import -window root "$shots/tool_started.png"
+tools=$(ps -o pid= --ppid "$launcher" | tr -s ' \n' ' ')

@@ -53,16 +53,16 @@ VerifyResult CheckDownloadedFile(HttpClient& client, const QUrl& url, const QStr
         try {
             client.Get(QUrl(url.toString(QUrl::FullyEncoded) + QStringLiteral(".sig")), buffer);
         } catch (const std::exception& e) {
-            return VerifyResult::Refused(QStringLiteral(u"無法取得檔案簽章: ") + QString::fromUtf8(e.what()));
+            return VerifyResult::Refused(QStringLiteral(u"無法取得檔案簽章 (") + QString::fromUtf8(e.what()) + u')');
         }
         const VerifyResult signed_ = VerifyFileSignature(tempPath, signature, settings.vendorPublicKey.toLatin1());
         if (!signed_)
-            return VerifyResult::Refused(QStringLiteral(u"檔案簽章不符: ") + signed_.reason);
+            return VerifyResult::Refused(QStringLiteral(u"檔案簽章不符 (") + signed_.reason + u')');
     }
     if (os::IsSignableCode(name.toStdWString())) {
         const auto code = os::VerifyCodeSignature(tempPath.toStdWString());
         if (code.state == os::CodeSignatureState::Invalid)
-            return VerifyResult::Refused(QStringLiteral(u"程式碼簽章無效: ") + QString::fromStdString(code.reason));
+            return VerifyResult::Refused(QStringLiteral(u"程式碼簽章無效 (") + QString::fromStdString(code.reason) + u')');
     }
     return VerifyResult::Accepted();
 }
@@ -74,7 +74,10 @@ QString FormatSize(qint64 Count)
     const auto kb = static_cast<qint64>(std::nearbyint(static_cast<double>(Count) / 1024.0));
     if (kb <= 1000)
         return QStringLiteral("%1 KB").arg(kb);
-    return QStringLiteral("%1 MB").arg(QLocale().toString(static_cast<double>(kb) / 1024.0, 'f', 2));
+    // The user's decimal separator, but no thousands separators: "%.2f MB".
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return QStringLiteral("%1 MB").arg(locale.toString(static_cast<double>(kb) / 1024.0, 'f', 2));
 }
 
 bool IsPlainFileName(const QString& name)
@@ -142,16 +145,13 @@ void TFileDL_f::IdHTTP1Work(qint64 count)
     repaint();
 }
 
-void TFileDL_f::DownloadOne(const QString& address, const QString& name)
+void TFileDL_f::DownloadOne(HttpClient& client, const QString& address, const QString& name)
 {
     if (!IsPlainFileName(name))
-        throw DownloadError(QStringLiteral(u"檔名不可含路徑: ") + name);
-    HttpClient client;
-    client.SetHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    client.SetHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+        throw DownloadError(QStringLiteral(u"檔名不可含路徑 (") + name + u')');
     const QUrl url(EncodeUrl(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
-        throw DownloadError(QStringLiteral(u"下載位址無效: ") + address);
+        throw DownloadError(QStringLiteral(u"下載位址無效 (") + address + u')');
     const QString target = Prefix + name;
     TransferCallbacks callbacks;
     callbacks.onBegin = [this](qint64 total) { IdHTTP1WorkBegin(total); };
@@ -166,10 +166,20 @@ void TFileDL_f::DownloadOne(const QString& address, const QString& name)
 void TFileDL_f::Timer1Timer()
 {
     Timer1->stop();
+    // One client for the whole run, as one browser session: cookies set by the server for one
+    // file go with the next.
+    HttpClient client;
+    client.SetHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    client.SetHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+    ApplyTimeouts(client, settings_);
     for (int i = 0; i < Urls.size(); ++i) {
         CurName = Names.value(i);
         try {
-            DownloadOne(Urls.at(i), CurName);
+            // Without the vendor's key no file could pass: refuse before fetching anything.
+            if (settings_.verifySignatures && settings_.vendorPublicKey.trimmed().isEmpty())
+                throw DownloadError(QStringLiteral(u"未設定廠商公鑰，無法檢查檔案簽章 "
+                                                   u"(Download/VendorPublicKey or KXREMOTE_PUBLIC_KEY is not set)"));
+            DownloadOne(client, Urls.at(i), CurName);
         } catch (const std::exception& e) {
             ShowMsg(QStringLiteral("E"), QStringLiteral(u"檔案下載錯誤:") + CurName, QString::fromUtf8(e.what()),
                     QStringLiteral("001"));

@@ -10,6 +10,7 @@ class QTimer;
 
 namespace kx {
 
+class HttpClient;
 struct LauncherSettings;
 
 // A byte count as the progress line shows it: KB up to 1000 KB, else MB with two decimals.
@@ -43,7 +44,7 @@ protected:
 
 private:
     void FormActivate();
-    void DownloadOne(const QString& address, const QString& name);
+    void DownloadOne(HttpClient& client, const QString& address, const QString& name);
 
     const LauncherSettings& settings_;
     qint64 scale_ = 1; // progress bar units per byte divisor, for files beyond 2 GB

@@ -1,5 +1,7 @@
 #include "launcher/launcher_settings.h"
 
+#include "platform/net/http_client.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +18,14 @@ const QString kDefaultWebApiKey = QStringLiteral("MOA-KVTB-3817#-R52Q9046!!");
 QString FromEnv(const char* name, const QString& value)
 {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : value;
+}
+
+// A positive number of milliseconds, else the default.
+int Milliseconds(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    return ok && ms > 0 ? ms : fallback;
 }
 
 bool IsFalse(const QString& text)
@@ -41,9 +51,19 @@ LauncherSettings LoadLauncherSettings(const QString& exeDir)
     s.vendorPublicKey = FromEnv("KXREMOTE_PUBLIC_KEY", ini.value("Download/VendorPublicKey").toString());
     s.verifySignatures = !IsFalse(FromEnv("KXREMOTE_VERIFY_SIGNATURES",
                                           ini.value("Download/VerifySignatures", "true").toString()));
+    s.connectTimeoutMs = Milliseconds(
+        FromEnv("KXREMOTE_CONNECT_TIMEOUT_MS", ini.value("Server/ConnectTimeoutMs").toString()), s.connectTimeoutMs);
+    s.idleTimeoutMs = Milliseconds(
+        FromEnv("KXREMOTE_IDLE_TIMEOUT_MS", ini.value("Server/IdleTimeoutMs").toString()), s.idleTimeoutMs);
     while (s.baseUrl.endsWith(u'/'))
         s.baseUrl.chop(1);
     return s;
+}
+
+void ApplyTimeouts(HttpClient& client, const LauncherSettings& settings)
+{
+    client.SetConnectTimeout(std::chrono::milliseconds(settings.connectTimeoutMs));
+    client.SetTimeout(std::chrono::milliseconds(settings.idleTimeoutMs));
 }
 
 QString ServerRoot(const QString& baseUrl)

@@ -6,6 +6,8 @@
 //   [Server]
 //   BaseURL=http://127.0.0.1:8080/CS          ; KXREMOTE_BASE_URL, whole base address, "/CS" included
 //   WebAPIKey=...                               ; KXREMOTE_WEBAPI_KEY
+//   ConnectTimeoutMs=15000                      ; KXREMOTE_CONNECT_TIMEOUT_MS
+//   IdleTimeoutMs=30000                         ; KXREMOTE_IDLE_TIMEOUT_MS (no data moving)
 //   [Download]
 //   VendorPublicKey=<base64 raw Ed25519 key>    ; KXREMOTE_PUBLIC_KEY
 //   VerifySignatures=true                       ; KXREMOTE_VERIFY_SIGNATURES (false for a server that cannot sign yet)
@@ -18,10 +20,17 @@ struct LauncherSettings {
     QString webApiKey;
     QString vendorPublicKey;
     bool verifySignatures = true;
+    int connectTimeoutMs = 15000;
+    int idleTimeoutMs = 30000;
     QString file; // the INI file read, for messages
 };
 
 LauncherSettings LoadLauncherSettings(const QString& exeDir);
+
+class HttpClient;
+
+// A client for the support server: no proxy, the time-outs of settings.
+void ApplyTimeouts(HttpClient& client, const LauncherSettings& settings);
 
 // The server's root ("http://host:port") from a base address that ends in a path like "/CS".
 QString ServerRoot(const QString& baseUrl);

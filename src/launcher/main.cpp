@@ -1,6 +1,7 @@
 #include "framework/core/error_report.h"
 #include "framework/core/main_window.h"
 #include "framework/core/startup.h"
+#include "launcher/app_title.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
 #include "platform/widgets/application.h"
@@ -10,7 +11,7 @@
 int main(int argc, char** argv)
 {
     kx::Application app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("KXRemote"));
+    kx::SetApplicationTitle();
     const QStringList arguments = app.arguments().mid(1);
 
     kx::StartupOptions startup;
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         kx::FrameworkStartup(startup);
     } catch (const std::exception& e) {
         // The error report is not usable yet: a plain box, as the run-time would show it.
-        QMessageBox::critical(nullptr, QStringLiteral(u"Korvex連線"), QString::fromUtf8(e.what()));
+        QMessageBox::critical(nullptr, kx::AppTitle, QString::fromUtf8(e.what()));
         return 1;
     }
     kx::InstallAppException();

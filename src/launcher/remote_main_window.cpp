@@ -2,10 +2,12 @@
 
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
+#include "launcher/app_title.h"
 #include "launcher/launcher_settings.h"
 #include "platform/base/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/tool_pictures.h"
+#include "platform/net/busy_loop.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
 #include "platform/widgets/application.h"
@@ -20,7 +22,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
@@ -31,14 +35,7 @@
 
 namespace kx {
 
-void WaitMs(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
+void WaitMs(int ms) { BusyWait(ms); }
 
 TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -46,7 +43,7 @@ TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
     , data_(data)
 {
     setObjectName(QStringLiteral("RemoteMain_f"));
-    setWindowTitle(QStringLiteral(u"Korvex連線"));
+    setWindowTitle(AppTitle);
     setFont(PixelFont(QStringLiteral(u"細明體"), 16));
     ShellOpener = [](const QString& target) { return os::ShellOpen(target.toStdWString()); };
     Terminator = [] { Application::Terminate(); };
@@ -100,6 +97,7 @@ TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
     lbRemoteFiles->move(379, 405);
     lbRemoteFiles->adjustSize();
     lbRemoteFiles->installEventFilter(this);
+    qApp->installEventFilter(this); // activation changes of every window of the program
 
     // Tab order as designed: the five visible tool buttons, the hidden one, then the check box.
     setTabOrder(Button1, btTV15);
@@ -171,9 +169,13 @@ void TRemoteMain_f::BuildStatusBar()
     sbMsg->AddPanel(80, Qt::AlignHCenter);
     sbMsg->AddPanel(90, Qt::AlignHCenter);
     sbMsg->AddPanel(50, Qt::AlignLeft);
+    // The bar's designed height: taller, it would push the bottom panel over the link label.
+    sbMsg->layout()->setContentsMargins(1, 1, 1, 1);
+    sbMsg->setFixedHeight(20);
     for (int i = 0; i < 3; ++i) {
         QLabel* panel = sbMsg->Panel(i);
         panel->setFont(PixelFont(QStringLiteral(u"細明體"), 13));
+        panel->setFixedHeight(18); // the face's line box is taller than its 13-pixel glyphs
         QPalette palette = panel->palette();
         palette.setColor(QPalette::WindowText, QColor(0x69, 0x69, 0x69));
         panel->setPalette(palette);
@@ -211,28 +213,51 @@ void TRemoteMain_f::showEvent(QShowEvent* event)
     }
 }
 
-void TRemoteMain_f::changeEvent(QEvent* event)
+void TRemoteMain_f::TrackActivation(QObject* watched, QEvent::Type type)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow()) {
-            // Returning from a modal dialog of ours is no new activation.
-            modalTookFocus_ = QApplication::activeModalWidget() != nullptr;
-        } else if (modalTookFocus_) {
-            modalTookFocus_ = false;
-        } else if (shownOnce_) {
-            FormActivate();
-        }
-    }
+    // Qt sends the activation to the new window before the deactivation to the old one, and
+    // activeWindow() already names the new one (null: another program has the focus).
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+        return;
+    if (watched == this && type == QEvent::WindowActivate && cameFromOwnWindow_ && shownOnce_)
+        FormActivate();
+    const QWidget* now = QApplication::activeWindow();
+    // Only a return from another non-modal window of ours is a new activation; not one from a
+    // modal dialog, a menu, or another program.
+    cameFromOwnWindow_ = now && now != this && !now->isModal()
+        && !(now->windowType() == Qt::Popup || now->windowType() == Qt::ToolTip);
 }
 
 bool TRemoteMain_f::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lbRemoteFiles && event->type() == QEvent::MouseButtonRelease) {
-        lbRemoteFilesClick();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {
+        TrackActivation(watched, type);
+        return false;
+    }
+    if (watched == lbRemoteFiles)
+        return LinkMouseEvent(event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TRemoteMain_f::LinkMouseEvent(QEvent* event)
+{
+    // Like a web link: a left press and a left release on the label open it; a right click or
+    // a press dragged off the label does not.
+    if (event->type() == QEvent::MouseButtonPress) {
+        linkPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool open = linkPressed_ && mouse->button() == Qt::LeftButton
+            && lbRemoteFiles->rect().contains(mouse->position().toPoint());
+        linkPressed_ = false;
+        if (open)
+            lbRemoteFilesClick();
+        return true;
+    }
+    return false;
 }
 
 QString TRemoteMain_f::ToolFolder(const TRApp& app) const

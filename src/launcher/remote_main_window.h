@@ -3,6 +3,7 @@
 // choice, the menu and the status bar with the version and the server's answers.
 #include "launcher/tool_catalogue.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <functional>
 
@@ -73,7 +74,6 @@ public:
     QString ToolExecutable(const TRApp& app) const;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,13 +86,16 @@ private:
     void BuildStatusBar();
     void UpdateProgram(const QString& ver, const QString& exeUrl);
     void SetStatus(int panel, const QString& text);
+    void TrackActivation(QObject* watched, QEvent::Type type);
+    bool LinkMouseEvent(QEvent* event);
 
     TRemoteMain_df& data_;
     bool shownOnce_ = false;
-    bool modalTookFocus_ = false;
+    bool cameFromOwnWindow_ = false;
+    bool linkPressed_ = false;
 };
 
-// Waits without blocking painting or timers; user input waits until it is over.
+// Waits without blocking painting or timers; user input meanwhile is dropped.
 void WaitMs(int ms);
 
 } // namespace kx

@@ -120,10 +120,22 @@ void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
         return;
     const QString newName = ProgramFileNamesOf(data_.ExeFile).NewName();
     const QString newPath = data_.ExePath + u'/' + newName;
+    // The user agreed: an update that cannot happen is a failure to report, never a silent end.
+    if (exeUrl.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:伺服器未提供新程式的下載位址"),
+                QStringLiteral("ExeUrl is empty"), QStringLiteral("001"));
+        return;
+    }
     if (QFileInfo::exists(newPath))
         QFile::remove(newPath);
     if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings))
         return;
+    if (!QFileInfo::exists(newPath)) {
+        ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:沒有下載到新程式"),
+                QStringLiteral("%1 is missing after the download").arg(QDir::toNativeSeparators(newPath)),
+                QStringLiteral("001"));
+        return;
+    }
     WaitMs(UpdateDelayMs);
     os::ShellOpenProgram(newPath.toStdWString(), L"Update");
     WaitMs(UpdateDelayMs);

@@ -2,6 +2,7 @@
 
 #include "framework/core/notice_window.h"
 #include "launcher/file_download_dialog.h"
+#include "launcher/launcher_settings.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
 #include "platform/net/http_client.h"
@@ -23,18 +24,22 @@ QJsonObject ParseObject(const QByteArray& utf8)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(QStringLiteral("Invalid JSON reply: %1").arg(error.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral(u"伺服器回覆不是有效的 JSON (Invalid JSON reply: %1)").arg(error.errorString()).toStdString());
     if (!doc.isObject())
-        throw std::runtime_error("Invalid JSON reply: not an object");
+        throw std::runtime_error(QStringLiteral(u"伺服器回覆不是 JSON 物件 (Invalid JSON reply: not an object)").toStdString());
     return doc.object();
 }
 
+// A member that is not a text (null, a number, an object) counts as missing.
 QString Member(const QJsonObject& object, const QString& name)
 {
     const auto it = object.find(name);
-    if (it == object.end())
-        throw std::runtime_error(QStringLiteral("JSON reply has no member \"%1\"").arg(name).toStdString());
-    return it->toVariant().toString();
+    if (it == object.end() || !it->isString())
+        throw std::runtime_error(QStringLiteral(u"伺服器回覆缺少欄位 \"%1\" (JSON reply has no text member \"%1\")")
+                                     .arg(name)
+                                     .toStdString());
+    return it->toString();
 }
 
 QString Message(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -68,6 +73,7 @@ AppFilesReply DecodeAppFilesReply(const QByteArray& utf8)
 QByteArray PostWebApi(const TRemoteMain_df& data, const QString& path, const QByteArray& body)
 {
     HttpClient client;
+    ApplyTimeouts(client, data.Settings);
     client.SetHeader(WebAPIKeyHeader, data.Settings.webApiKey.toUtf8());
     return client.Post(QUrl(data.BaseURL + path), body, "application/x-www-form-urlencoded");
 }
@@ -103,7 +109,10 @@ void TRemoteMain_f::GetAppFiles(const QString& Name, const QString& Folder)
         SetStatus(2, QString());
     } catch (const std::exception& e) {
         SetStatus(2, QStringLiteral("CheckRemoteVer:") + Message(e));
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), QStringLiteral("Error POST: ") + Message(e));
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                        QStringLiteral("Error POST: ") + Message(e), QMessageBox::NoButton, this);
+        box.addButton(QStringLiteral(u"確定"), QMessageBox::AcceptRole);
+        box.exec();
     }
 }
 

@@ -88,7 +88,7 @@ int Serve(const ServerOptions& options) {
 int main(int argc, char** argv) {
   ServerOptions options;
   try {
-    options = ParseServerOptions(argc, argv, std::getenv("KX_WEBAPI_KEY"));
+    options = ParseServerOptions(argc, argv, std::getenv("KXREMOTE_WEBAPI_KEY"));
   } catch (const std::invalid_argument& e) {
     std::cerr << "kx_support_server: " << e.what() << "\n\n" << UsageText();
     return 2;

@@ -88,7 +88,7 @@ std::string UsageText() {
          "  --allow-remote       allow an address other than loopback\n"
          "  --port N             port, 0 picks a free one (default 0)\n"
          "  --api-key KEY        WebAPIKey the web API requires\n"
-         "                       (default: $KX_WEBAPI_KEY, else the launcher's built-in key)\n"
+         "                       (default: $KXREMOTE_WEBAPI_KEY, else the launcher's built-in key)\n"
          "  --signing-key PEM    Ed25519 private key; every file then also has a .sig\n"
          "  --print-public-key   print the signing key's public key (base64) and exit\n"
          "  --log FILE           request log (default stderr)\n"

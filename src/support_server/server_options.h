@@ -21,7 +21,7 @@ struct ServerOptions {
   bool help = false;
 };
 
-// envApiKey is KX_WEBAPI_KEY, or null when it is not set. Throws std::invalid_argument with
+// envApiKey is KXREMOTE_WEBAPI_KEY, or null when it is not set. Throws std::invalid_argument with
 // a message for the user when the command line cannot be used.
 ServerOptions ParseServerOptions(int argc, const char* const* argv, const char* envApiKey);
 

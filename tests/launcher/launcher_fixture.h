@@ -16,6 +16,7 @@ public:
     QTemporaryDir root;
     ServerProcess server;
     std::string privateKeyPem = GeneratePrivateKeyPem();
+    QProcessEnvironment serverEnvironment = ServerProcess::DefaultEnvironment();
 
     QString Catalogue() const { return root.filePath(QStringLiteral("catalogue")); }
     QString ProgramFilesDir() const { return root.filePath(QStringLiteral("programs")); }
@@ -50,7 +51,8 @@ public:
         Write(key, QByteArray::fromStdString(privateKeyPem));
         if (!server.Start({QStringLiteral("--catalogue"), Catalogue(), QStringLiteral("--port"), QStringLiteral("0"),
                            QStringLiteral("--signing-key"), key, QStringLiteral("--test-hooks"),
-                           QStringLiteral("--log"), root.filePath(QStringLiteral("server.log"))}))
+                           QStringLiteral("--log"), root.filePath(QStringLiteral("server.log"))},
+                          serverEnvironment))
             return false;
         Write(root.filePath(QStringLiteral("registry.ini")),
               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\nProgramFilesDir="

@@ -1,6 +1,7 @@
 // The launcher's rules that need no server: folders, names, sizes, run modes, request bodies
 // and reply decoding.
 #include "launcher/file_download_dialog.h"
+#include "launcher/launcher_settings.h"
 #include "launcher/self_update.h"
 #include "launcher/tool_catalogue.h"
 #include "launcher/tool_folder.h"
@@ -84,7 +85,7 @@ private slots:
     {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QString>("text");
-        const QString dp = QLocale().decimalPoint();
+        const QString dp = QStringLiteral(".");
         QTest::newRow("3,407,872") << qint64(3407872) << "3" + dp + "25 MB";
         QTest::newRow("524,288") << qint64(524288) << "512 KB";
         QTest::newRow("1,024,000 is still KB") << qint64(1024000) << "1000 KB";
@@ -92,11 +93,18 @@ private slots:
         QTest::newRow("half KB rounds to even (down)") << qint64(512) << "0 KB";
         QTest::newRow("one and a half KB rounds to even (up)") << qint64(1536) << "2 KB";
         QTest::newRow("zero") << qint64(0) << "0 KB";
+        // Thousands of MB: "%.2f" has no thousands separator.
+        QTest::newRow("1,536,000,000") << qint64(1536000000) << "1464" + dp + "84 MB";
     }
     void formatSize()
     {
         QFETCH(qint64, count);
-        QTEST(FormatSize(count), "text");
+        // A locale that groups thousands, as most users' do.
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString text = FormatSize(count);
+        QLocale::setDefault(saved);
+        QTEST(text, "text");
     }
 
     void plainFileNames_data()
@@ -179,6 +187,25 @@ private slots:
         QVERIFY(!QFile::exists(stuck + ".kxupdate"));
     }
 
+    void timeoutSettings()
+    {
+        QTemporaryDir dir;
+        qunsetenv("KXREMOTE_CONNECT_TIMEOUT_MS");
+        qunsetenv("KXREMOTE_IDLE_TIMEOUT_MS");
+        QFile ini(dir.filePath("KXRemote.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Server]\nConnectTimeoutMs=1234\nIdleTimeoutMs=nonsense\n");
+        ini.close();
+        LauncherSettings s = LoadLauncherSettings(dir.path());
+        QCOMPARE(s.connectTimeoutMs, 1234);
+        QCOMPARE(s.idleTimeoutMs, 30000); // unreadable: the default
+        qputenv("KXREMOTE_IDLE_TIMEOUT_MS", "250");
+        s = LoadLauncherSettings(dir.path());
+        qunsetenv("KXREMOTE_IDLE_TIMEOUT_MS");
+        QCOMPARE(s.idleTimeoutMs, 250);
+        QCOMPARE(LoadLauncherSettings(dir.filePath("none")).connectTimeoutMs, 15000);
+    }
+
     void requestBodies()
     {
         QCOMPARE(RemoteVerBody(), QByteArray("field1=test&field2=test"));
@@ -198,6 +225,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("[1,2]"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("<html>"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":\"\"}"));
+        // Members that are not texts count as missing rather than turning into "" or "[object]".
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":null,\"UrlsStr\":\"\"}"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":{\"a\":1},\"UrlsStr\":\"\"}"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("{\"Ver\":[\"1.4\"],\"ExeName\":\"x\",\"ExeUrl\":\"y\"}"));
     }
 };
 

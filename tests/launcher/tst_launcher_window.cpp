@@ -1,5 +1,6 @@
 // The main window, the web API calls and the download dialog against the real support server.
 #include "launcher_fixture.h"
+#include "message_answers.h"
 
 #include "framework/core/error_report.h"
 #include "framework/core/msg_dialog.h"
@@ -23,32 +24,11 @@ using kx::test::LauncherFixture;
 
 namespace {
 
-// Answers the next message dialog (Escape, or its first shown button) and hands back its first
-// message line. Other modal windows on the way (the download dialog) are left alone.
-void AnswerMessage(std::shared_ptr<QString> text, int key)
-{
-    kx::test::WhenModalShown([text, key](QWidget* w) {
-        auto* msg = qobject_cast<TMsg_f*>(w);
-        if (!msg) {
-            AnswerMessage(text, key);
-            return;
-        }
-        *text = msg->lbMsg1->text();
-        if (key == Qt::Key_Return) {
-            for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
-                if (!b->isHidden()) {
-                    b->click(); // the first shown button: OK for "001" is bt3
-                    break;
-                }
-        } else
-            QTest::keyClick(msg, Qt::Key_Escape);
-    });
-}
-
+// The first line of the next message dialog, answered with key.
 std::shared_ptr<QString> AnswerNextMessage(int key = Qt::Key_Escape)
 {
-    auto text = std::make_shared<QString>();
-    AnswerMessage(text, key);
+    auto seen = kx::test::AnswerNextMessage(key);
+    auto text = std::shared_ptr<QString>(seen, &seen->line1);
     return text;
 }
 
@@ -112,6 +92,27 @@ private slots:
         QCOMPARE(window->Label1->pos(), QPoint(120, 15));
         QCOMPARE(window->ckRunAdmin->pos(), QPoint(24, 404));
         QCOMPARE(window->Button1->nextInFocusChain(), window->btTV15);
+        // The link label is drawn whole, underline included, above the bottom panel.
+        const QLabel* link = window->lbRemoteFiles;
+        QVERIFY(link->font().underline());
+        const int inkBottom = link->y() + link->contentsRect().top() + link->fontMetrics().ascent()
+            + link->fontMetrics().underlinePos() + link->fontMetrics().lineWidth();
+        QVERIFY2(link->geometry().bottom() < link->parentWidget()->height() && inkBottom < link->parentWidget()->height(),
+                 qPrintable(QStringLiteral("label %1..%2, underline at %3, room %4")
+                                .arg(link->y()).arg(link->geometry().bottom()).arg(inkBottom)
+                                .arg(link->parentWidget()->height())));
+        QVERIFY(window->sbMsg->geometry().top() >= window->pnBottom->geometry().bottom());
+        // The underline is really drawn: one row of ink under the whole text.
+        const QImage drawn = window->centralWidget()->grab(link->geometry()).toImage();
+        const QColor background = drawn.pixelColor(0, 0);
+        int widest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < drawn.width(); ++x)
+                ink += qAbs(drawn.pixelColor(x, y).lightness() - background.lightness()) > 40;
+            widest = qMax(widest, ink);
+        }
+        QVERIFY2(widest >= link->fontMetrics().horizontalAdvance(link->text()) * 9 / 10, qPrintable(QString::number(widest)));
         kx::test::SaveScreenshot(window.get(), QStringLiteral("launcher_main"));
     }
 
@@ -130,8 +131,12 @@ private slots:
         QTest::newRow("lower version is new too") << QByteArray("{\"Ver\":\"1.3\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
                                                   << "" << QStringLiteral(u"有新程式..") << true;
         QTest::newRow("missing ExeName") << QByteArray("{\"Ver\":\"1.4\",\"ExeUrl\":\"y\"}")
-                                         << "" << "CheckRemoteVer:JSON reply has no member \"ExeName\"" << false;
-        QTest::newRow("not JSON") << QByteArray("<html>") << "" << "CheckRemoteVer:Invalid JSON reply" << false;
+                                         << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
+        QTest::newRow("null ExeName counts as missing") << QByteArray("{\"Ver\":\"1.4\",\"ExeName\":null,\"ExeUrl\":\"y\"}")
+                                                        << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
+        QTest::newRow("numeric Ver counts as missing") << QByteArray("{\"Ver\":1.4,\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
+                                                       << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"Ver\"") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆不是有效的 JSON") << false;
     }
     void versionCheck()
     {
@@ -280,6 +285,11 @@ private slots:
         window->mmPath->trigger();
         window->mmAppPath->trigger();
         window->mmHelp->trigger();
+        // A right click, and a press dragged off the label, open nothing.
+        QTest::mouseClick(window->lbRemoteFiles, Qt::RightButton);
+        QTest::mousePress(window->lbRemoteFiles, Qt::LeftButton);
+        QTest::mouseRelease(window->lbRemoteFiles, Qt::LeftButton, {}, QPoint(-30, -30));
+        QCOMPARE(opened.size(), 3);
         QTest::mouseClick(window->lbRemoteFiles, Qt::LeftButton);
         const QString root = QString::fromStdString(fx->server.origin());
         QCOMPARE(opened, (QStringList{data.ExePath, data.RAppPath, root + "/cs/web/RemoteHelp.aspx", root + "/remoteFiles.html"}));

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace kx;
 using kx::test::LauncherFixture;
 
@@ -45,6 +48,21 @@ bool ProcessRunning(const QString& pattern)
     return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), pattern}) == 0;
 }
 
+// The generations this test set off run programs from its own folder; they are ended by their
+// process ids, found through the program file each one runs.
+void EndProgramsRunningFrom(const QString& folder)
+{
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    if (prefix.size() <= 1)
+        return;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().startsWith(prefix))
+            ::kill(static_cast<pid_t>(id), SIGKILL);
+    }
+}
+
 } // namespace
 
 class TestSelfUpdate : public QObject {
@@ -75,7 +93,7 @@ private slots:
     void cleanup()
     {
         kx::test::CancelModalActions();
-        QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-f"), app});
+        EndProgramsRunningFrom(app);
         fx.reset();
     }
 

@@ -378,7 +378,7 @@ void SupportServerTest::startOptions() {
   // The environment's key replaces the built-in one; without --test-hooks queries are just
   // queries.
   QProcessEnvironment env = ServerProcess::DefaultEnvironment();
-  env.insert("KX_WEBAPI_KEY", "env-key");
+  env.insert("KXREMOTE_WEBAPI_KEY", "env-key");
   ServerProcess plain;
   QVERIFY(plain.Start({"--catalogue", catalogue_.path(), "--log", logFile_}, env));
   auto cli = plain.Client();

@@ -146,6 +146,9 @@ void SetCaption(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
+    // A line longer than its panel is cut at the edge: the whole text stays readable as a tip.
+    const QWidget* panel = label->parentWidget();
+    label->setToolTip(panel && label->geometry().right() >= panel->width() ? text : QString());
 }
 
 QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, const QColor& colour)

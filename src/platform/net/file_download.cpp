@@ -21,7 +21,7 @@ void ReplaceFile(const QString& source, const QString& target) {
   std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
                           std::filesystem::path(target.toStdU16String()), error);
   if (error)
-    throw DownloadError(QStringLiteral("cannot replace %1: %2")
+    throw DownloadError(QStringLiteral(u"無法取代檔案 (cannot replace %1: %2)")
                             .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(error.message())));
 }
 
@@ -34,7 +34,7 @@ void DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPa
   // deletes the file on every path until it has become the target.
   QTemporaryFile part(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX.part"));
   if (!part.open())
-    throw DownloadError(QStringLiteral("cannot create a file in %1: %2")
+    throw DownloadError(QStringLiteral(u"無法在資料夾中建立檔案 (cannot create a file in %1: %2)")
                             .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
 
   qint64 announced = -1;
@@ -46,18 +46,18 @@ void DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPa
   client.Get(url, part, forward);
 
   if (!part.flush())
-    throw DownloadError(QStringLiteral("cannot write %1: %2")
+    throw DownloadError(QStringLiteral(u"無法寫入檔案 (cannot write %1: %2)")
                             .arg(QDir::toNativeSeparators(target.filePath()), part.errorString()));
   const qint64 stored = part.size();
   part.close();
   if (announced >= 0 && stored != announced)
-    throw DownloadError(QStringLiteral("%1 is incomplete: %2 of %3 bytes stored")
+    throw DownloadError(QStringLiteral(u"檔案不完整 (%1 is incomplete: %2 of %3 bytes stored)")
                             .arg(target.fileName()).arg(stored).arg(announced));
 
   if (verify) {
     const VerifyResult verdict = verify(part.fileName());
     if (!verdict.ok)
-      throw DownloadError(QStringLiteral("%1 was refused: %2").arg(target.fileName(), verdict.reason));
+      throw DownloadError(QStringLiteral(u"檔案未通過檢查: %2 (%1 was refused)").arg(target.fileName(), verdict.reason));
   }
 
   // A temporary file is private to its owner; the result gets the rights of the file it

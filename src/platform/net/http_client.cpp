@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include "platform/net/busy_loop.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,8 +20,6 @@ HttpError::HttpError(const QString& message, int status)
     : Error(message), status_(status) {}
 
 namespace {
-
-constexpr qint64 kPieceSize = 512 * 1024;
 
 int StatusOf(const QNetworkReply& reply) {
   return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -62,8 +62,7 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
-                            std::chrono::milliseconds timeout) {
+QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) {
   // Addresses come from server replies: only web addresses, never a local file.
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
@@ -72,7 +71,6 @@ QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByte
   // Bodies come as they are stored: byte counts then match the file and Content-Length.
   request.setRawHeader("Accept-Encoding", "identity");
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  if (timeout.count() > 0) request.setTransferTimeout(static_cast<int>(timeout.count()));
   return request;
 }
 
@@ -83,22 +81,63 @@ QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByte
 class HttpClient::Transfer {
  public:
   Transfer(QNetworkReply& reply, QIODevice& sink, const TransferCallbacks& callbacks,
-           std::chrono::milliseconds timeout, std::chrono::milliseconds progressInterval)
-      : reply_(reply), sink_(sink), callbacks_(callbacks), timeout_(timeout),
-        progressInterval_(progressInterval), piece_(kPieceSize, Qt::Uninitialized) {}
+           std::chrono::milliseconds idleTimeout, std::chrono::milliseconds connectTimeout,
+           std::chrono::milliseconds progressInterval)
+      : reply_(reply), sink_(sink), callbacks_(callbacks), idleTimeout_(idleTimeout),
+        connectTimeout_(connectTimeout), progressInterval_(progressInterval) {}
 
   void Run() {
     QEventLoop loop;
-    QObject::connect(&reply_, &QNetworkReply::readyRead, &loop, [this] { Guarded([this] { Pump(); }); });
+    QObject::connect(&reply_, &QNetworkReply::readyRead, &loop, [this] {
+      Moved();
+      Guarded([this] { Pump(); });
+    });
     QObject::connect(&reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    for (auto signal : {&QNetworkReply::requestSent, &QNetworkReply::metaDataChanged})
+      QObject::connect(&reply_, signal, &loop, [this] { Moved(); });
+    QObject::connect(&reply_, &QNetworkReply::uploadProgress, &loop, [this] { Moved(); });
     lateProgress_.setSingleShot(true);
     QObject::connect(&lateProgress_, &QTimer::timeout, &loop, [this] { Guarded([this] { Progress(); }); });
-    if (!reply_.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    connectTimer_.setSingleShot(true);
+    QObject::connect(&connectTimer_, &QTimer::timeout, &loop, [this] {
+      Guarded([this] {
+        throw HttpError(QStringLiteral(u"無法連線到伺服器 (no connection to %1 within %2 ms)")
+                            .arg(reply_.url().authority()).arg(connectTimeout_.count()));
+      });
+    });
+    idleTimer_.setSingleShot(true);
+    QObject::connect(&idleTimer_, &QTimer::timeout, &loop, [this] {
+      const qint64 rest = sinceMove_.isValid() ? idleTimeout_.count() - sinceMove_.elapsed() : 0;
+      if (rest > 0) {
+        idleTimer_.start(int(rest));
+        return;
+      }
+      Guarded([this] {
+        throw HttpError(QStringLiteral(u"伺服器沒有回應 (no data from %1 for %2 ms)")
+                            .arg(reply_.url().authority()).arg(idleTimeout_.count()));
+      });
+    });
+    // Until the request is out, only the connect time-out counts; then the idle one.
+    if (connectTimeout_.count() > 0)
+      connectTimer_.start(connectTimeout_);
+    else if (idleTimeout_.count() > 0)
+      idleTimer_.start(idleTimeout_);
+    if (!reply_.isFinished()) RunBusyLoop(loop);
+    connectTimer_.stop();
+    idleTimer_.stop();
     if (failure_) std::rethrow_exception(failure_);
     Finish();
   }
 
  private:
+  // Something moved on the connection: it is up, and the idle time starts again. The idle
+  // timer is not re-armed per chunk; when it fires it looks at the time of the last move.
+  void Moved() {
+    sinceMove_.start();
+    if (connectTimer_.isActive()) connectTimer_.stop();
+    if (idleTimeout_.count() > 0 && !idleTimer_.isActive()) idleTimer_.start(idleTimeout_);
+  }
+
   template <typename F>
   void Guarded(F&& step) {
     if (failure_) return;
@@ -120,15 +159,15 @@ class HttpClient::Transfer {
       return;
     }
     Begin();
-    // Taking the data in pieces frees room in the read buffer early, so the network thread
-    // receives the next piece while this one is written.
+    // readAll hands over the reply's buffered chunk itself when it holds one, so the data is
+    // not copied on its way to the sink; taking it frees the read buffer for the network thread.
     qint64 moved = 0;
     for (;;) {
-      const qint64 n = reply_.read(piece_.data(), piece_.size());
-      if (n <= 0) break;
-      WriteAll(n);
-      received_ += n;
-      moved += n;
+      const QByteArray chunk = reply_.readAll();
+      if (chunk.isEmpty()) break;
+      WriteAll(chunk);
+      received_ += chunk.size();
+      moved += chunk.size();
     }
     if (moved == 0) return;
     const qint64 wait = sinceProgress_.isValid() ? progressInterval_.count() - sinceProgress_.elapsed() : 0;
@@ -145,10 +184,6 @@ class HttpClient::Transfer {
       const qint64 total = AnnouncedLength(reply_);
       const qint64 got = received_ + reply_.bytesAvailable();
       if (total >= 0 && got < total) throw HttpError(CutMessage(got, total));
-      if (reply_.error() == QNetworkReply::OperationCanceledError && timeout_.count() > 0)
-        throw HttpError(QStringLiteral("no data from %1 for %2 ms")
-                            .arg(reply_.url().host())
-                            .arg(timeout_.count()));
       throw HttpError(reply_.errorString());
     }
     Pump();
@@ -174,10 +209,11 @@ class HttpClient::Transfer {
     if (callbacks_.onProgress) callbacks_.onProgress(received_);
   }
 
-  void WriteAll(qint64 n) {
+  void WriteAll(const QByteArray& chunk) {
+    const qint64 n = chunk.size();
     qint64 done = 0;
     while (done < n) {
-      const qint64 written = sink_.write(piece_.constData() + done, n - done);
+      const qint64 written = sink_.write(chunk.constData() + done, n - done);
       if (written <= 0)
         throw std::runtime_error(
             QStringLiteral("cannot store the received data: %1").arg(sink_.errorString()).toStdString());
@@ -188,11 +224,14 @@ class HttpClient::Transfer {
   QNetworkReply& reply_;
   QIODevice& sink_;
   const TransferCallbacks& callbacks_;
-  std::chrono::milliseconds timeout_;
+  std::chrono::milliseconds idleTimeout_;
+  std::chrono::milliseconds connectTimeout_;
   std::chrono::milliseconds progressInterval_;
+  QTimer connectTimer_;
+  QTimer idleTimer_;
+  QElapsedTimer sinceMove_;
   QElapsedTimer sinceProgress_;
   QTimer lateProgress_;
-  QByteArray piece_;
   bool begun_ = false;
   qint64 total_ = -1;
   qint64 received_ = 0;
@@ -218,7 +257,7 @@ void HttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
 }
 
 QByteArray HttpClient::Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType) {
-  QNetworkRequest request = MakeRequest(url, headers_, timeout_);
+  QNetworkRequest request = MakeRequest(url, headers_);
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
   ReplyPtr reply(manager_->post(request, body));
   reply->setReadBufferSize(readBufferSize_);
@@ -227,14 +266,14 @@ QByteArray HttpClient::Post(const QUrl& url, const QByteArray& body, const QByte
   QBuffer sink(&raw);
   sink.open(QIODevice::WriteOnly);
   const TransferCallbacks none;
-  Transfer(*reply, sink, none, timeout_, progressInterval_).Run();
+  Transfer(*reply, sink, none, timeout_, connectTimeout_, progressInterval_).Run();
   return DecodeReplyBody(raw, FinalHeader(*reply, "Content-Type"));
 }
 
 void HttpClient::Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks) {
-  ReplyPtr reply(manager_->get(MakeRequest(url, headers_, timeout_)));
+  ReplyPtr reply(manager_->get(MakeRequest(url, headers_)));
   reply->setReadBufferSize(readBufferSize_);
-  Transfer(*reply, sink, callbacks, timeout_, progressInterval_).Run();
+  Transfer(*reply, sink, callbacks, timeout_, connectTimeout_, progressInterval_).Run();
 }
 
 QByteArray DecodeReplyBody(const QByteArray& body, const QByteArray& contentType) {

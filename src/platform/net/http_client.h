@@ -1,7 +1,7 @@
 #pragma once
 // Blocking HTTP client for the GUI thread. A call runs the request in a nested event loop, so
 // timers keep firing and the caller can repaint its window from the progress callbacks, while
-// user input waits until the call returns (no button can be clicked twice mid-request).
+// user input that arrives mid-request is dropped (no button can be clicked twice).
 #include "platform/base/error.h"
 
 #include <QByteArray>
@@ -52,8 +52,12 @@ class HttpClient {
   // "User-Agent", "WebAPIKey", ... Header values are never logged nor put in error messages.
   void SetHeader(const QByteArray& name, const QByteArray& value);
 
-  // Gives up when no data moves for this long; zero (the default) waits for ever.
+  // Gives up when no data moves for this long once the request is sent; zero (the default)
+  // waits for ever.
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+  // Gives up when the request cannot be sent (no connection) within this time; zero (the
+  // default) leaves it to the idle time-out or the system.
+  void SetConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
 
   // How much received data the network layer may hold before it waits for us to take it.
   void SetReadBufferSize(qint64 bytes) { readBufferSize_ = bytes; }
@@ -72,7 +76,9 @@ class HttpClient {
   // An error page of a failed status is not written to sink.
   void Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks = {});
 
-  static constexpr qint64 kDefaultReadBufferSize = 2 * 1024 * 1024;
+  // Small enough that each piece is still in the processor's cache when it is written out:
+  // measured faster on loopback than 2 MB (which held whole pieces in memory twice over).
+  static constexpr qint64 kDefaultReadBufferSize = 512 * 1024;
   static constexpr std::chrono::milliseconds kDefaultProgressInterval{20};
 
  private:
@@ -80,6 +86,7 @@ class HttpClient {
   std::unique_ptr<QNetworkAccessManager> manager_;
   QList<QPair<QByteArray, QByteArray>> headers_;
   std::chrono::milliseconds timeout_{0};
+  std::chrono::milliseconds connectTimeout_{0};
   std::chrono::milliseconds progressInterval_{kDefaultProgressInterval};
   qint64 readBufferSize_ = kDefaultReadBufferSize;
 };

@@ -24,8 +24,8 @@ using ElevationRefused = std::function<void(const std::string& message)>;
 
 // Starts a program elevated. Windows: ShellExecuteExW verb "runas"; throws std::system_error
 // with the system's message when it fails or the user refuses. POSIX: pkexec; throws when
-// pkexec cannot be started; a refusal (pkexec exit 126/127) arrives later through onRefused,
-// called on a worker thread.
+// pkexec cannot be started; a refusal (pkexec exit 126/127) or a program that cannot be run
+// arrives later through onRefused (a UTF-8 text), called on a worker thread.
 void StartElevated(const std::wstring& file, const std::wstring& parameters,
                    ElevationRefused onRefused);
 

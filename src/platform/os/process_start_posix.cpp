@@ -73,11 +73,18 @@ void StartElevated(const std::wstring& file, const std::wstring& parameters, Ele
     std::vector<std::string> args{"pkexec", Narrow(file)};
     if (!parameters.empty())
         args.push_back(Narrow(parameters));
-    const pid_t pid = Spawn(args, [onRefused = std::move(onRefused)](int code) {
-        // pkexec: 126 = the user dismissed the dialog, 127 = not authorised or no agent.
-        if ((code == 126 || code == 127) && onRefused)
-            onRefused(code == 126 ? "The operation was canceled by the user."
-                                  : "The elevation was refused: not authorised.");
+    const std::string target = Narrow(file);
+    const pid_t pid = Spawn(args, [onRefused = std::move(onRefused), target](int code) {
+        if (!onRefused)
+            return;
+        // pkexec: 126 = the user dismissed the dialog; 127 = not authorised, no agent, or the
+        // program cannot be run at all, which is no refusal and is told as what it is.
+        if (code == 126)
+            onRefused("使用者取消了系統管理員權限的要求 (pkexec 126: the operation was canceled by the user)");
+        else if (code == 127 && access(target.c_str(), X_OK) != 0)
+            onRefused("找不到要執行的程式 (pkexec 127: " + target + " does not exist or cannot be run)");
+        else if (code == 127)
+            onRefused("無法取得系統管理員權限 (pkexec 127: not authorised or no authentication agent)");
     });
     if (pid <= 0)
         throw std::system_error(-pid, std::generic_category(), "pkexec");

@@ -40,6 +40,8 @@ QString StatusBar::Text(int index) const { return panels_.at(index)->text(); }
 void StatusBar::SetText(int index, const QString& text)
 {
     panels_.at(index)->setText(text);
+    // A panel cuts what does not fit; its tip shows the whole text.
+    panels_.at(index)->setToolTip(text);
     // Blocking calls follow status texts: show them before the GUI thread is busy.
     panels_.at(index)->repaint();
 }

@@ -151,6 +151,7 @@ private slots:
     void emptyOrBlankTextShowsMissingCode_data();
     void emptyOrBlankTextShowsMissingCode();
     void linesBeyondTheSecondAreNotShown();
+    void cutLinesKeepTheirTextAsATip();
     void buttonCodes_data();
     void buttonCodes();
     void unknownButtonCharacterHasNoResult();
@@ -278,6 +279,26 @@ void TestMsgDialog::emptyOrBlankTextShowsMissingCode()
     QCOMPARE(s.buttons, QStringList{u"確定"_s});
     QVERIFY(!s.plSolVisible);
     QCOMPARE(s.icon, KindIconPixmap(KindIcon::Warning).toImage());
+}
+
+void TestMsgDialog::cutLinesKeepTheirTextAsATip()
+{
+    const QString longLine = u"無法取代檔案 (cannot replace /home/user/.local/share/KXRemote/TeamViewer15/"
+                             u"TeamViewer15.exe: Permission denied; the tool may still be running)"_s;
+    QString solutionTip, shortTip, messageTip;
+    bool cut = false;
+    Drive([&](TMsg_f* d) {
+        cut = d->lbSol1->geometry().right() >= d->plSol->width();
+        solutionTip = d->lbSol1->toolTip();
+        shortTip = d->lbSol2->toolTip();
+        messageTip = d->lbMsg1->toolTip();
+        Click(d, u"確定"_s);
+    });
+    ShowMsg(u"E"_s, u"檔案下載錯誤:TeamViewer15.exe"_s, longLine + u"\r\n短的一行"_s, u"001"_s);
+    QVERIFY(cut); // the line really is longer than its panel
+    QCOMPARE(solutionTip, longLine);
+    QCOMPARE(shortTip, QString()); // a line that fits needs no tip
+    QCOMPARE(messageTip, QString());
 }
 
 void TestMsgDialog::linesBeyondTheSecondAreNotShown()

@@ -135,7 +135,7 @@ void FileDownloadTest::failureLeavesNothingBehind_data() {
     QTest::addRow("404%s", suffix) << QStringLiteral("/missing.exe") << false << existing
                                    << QStringLiteral("HTTP/1.1 404 Not Found");
     QTest::addRow("refused by the check%s", suffix) << QStringLiteral("/tool.exe") << true << existing
-                                                     << QStringLiteral("tool.exe was refused: bad signature");
+                                                     << QStringLiteral("bad signature (tool.exe was refused)");
   }
 }
 

@@ -7,10 +7,16 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 using namespace std::chrono_literals;
 using kx::HttpClient;
@@ -61,6 +67,7 @@ class HttpClientTest : public QObject {
   void redirectDeliversTheTargetOnly();
   void nestedLoopKeepsTimersRunning();
   void timeoutRaisesWhenSet();
+  void connectTimeoutEndsAHangingConnect();
   void callbackErrorStopsTheTransfer();
   void sinkWriteFailureRaises();
 
@@ -445,6 +452,44 @@ void HttpClientTest::timeoutRaisesWhenSet() {
   HttpClient patient;
   patient.Get(server_.Url(QStringLiteral("/slow/300")), sink);
   QCOMPARE(stored, QByteArray("late"));
+}
+
+void HttpClientTest::connectTimeoutEndsAHangingConnect() {
+  // A listening socket whose accept queue is full: the kernel drops further handshakes, so a
+  // connect to it hangs, as to a server behind a silent firewall.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  QVERIFY(listener >= 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  QVERIFY(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+  QVERIFY(listen(listener, 0) == 0);
+  socklen_t length = sizeof address;
+  QVERIFY(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fillers.push_back(filler);
+  }
+  QTest::qWait(100);
+
+  HttpClient client;
+  client.SetConnectTimeout(300ms);
+  client.SetTimeout(60s);  // the idle time-out must not be what ends it
+  QElapsedTimer clock;
+  clock.start();
+  QString message;
+  try {
+    client.Post(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(ntohs(address.sin_port))), "a=1",
+                "application/x-www-form-urlencoded");
+  } catch (const HttpError& e) {
+    message = QString::fromUtf8(e.what());
+  }
+  for (const int filler : fillers) close(filler);
+  close(listener);
+  QVERIFY2(message.startsWith(QStringLiteral(u"無法連線到伺服器")), qPrintable(message));
+  QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void HttpClientTest::callbackErrorStopsTheTransfer() {

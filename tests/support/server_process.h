@@ -18,8 +18,9 @@ inline const std::string kDefaultKey = "MOA-KVTB-3817#-R52Q9046!!";
 class ServerProcess {
  public:
   // Starts the server and waits for its "listening on" line; port() is 0 when that failed.
-  // Without env the server gets the test's environment minus KX_WEBAPI_KEY.
+  // Without env the server gets the test's environment minus KXREMOTE_WEBAPI_KEY.
   bool Start(const QStringList& args, QProcessEnvironment env = DefaultEnvironment()) {
+    EndRunning();  // a restart replaces the server this helper started
     process_ = std::make_unique<QProcess>();
     process_->setProcessEnvironment(env);
     process_->setProgram(QStringLiteral(KX_SUPPORT_SERVER));
@@ -47,12 +48,7 @@ class ServerProcess {
     return ended && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
   }
 
-  ~ServerProcess() {
-    if (process_ && process_->state() != QProcess::NotRunning) {
-      process_->kill();
-      process_->waitForFinished(5000);
-    }
-  }
+  ~ServerProcess() { EndRunning(); }
 
   int port() const { return port_; }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -64,11 +60,18 @@ class ServerProcess {
 
   static QProcessEnvironment DefaultEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("KX_WEBAPI_KEY"));
+    env.remove(QStringLiteral("KXREMOTE_WEBAPI_KEY"));
     return env;
   }
 
  private:
+  void EndRunning() {
+    if (process_ && process_->state() != QProcess::NotRunning) {
+      process_->kill();
+      process_->waitForFinished(5000);
+    }
+  }
+
   std::unique_ptr<QProcess> process_;
   int port_ = 0;
 };
