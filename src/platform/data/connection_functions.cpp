@@ -2,6 +2,8 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/query_column.h"
+#include "platform/data/sqlite_collations.h"
+#include "platform/data/tsql_like.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -99,6 +101,9 @@ void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid) {
                               .arg(QString::fromUtf8(function.name),
                                    QString::fromUtf8(sqlite3_errmsg(connection))));
   }
+  if (!RegisterSqliteCollations(connection) || !RegisterTsqlLike(connection))
+    throw DatabaseError(QStringLiteral(u"SQLite 比較規則登錄失敗：%1")
+                            .arg(QString::fromUtf8(sqlite3_errmsg(connection))));
 }
 
 }  // namespace kx
