@@ -1,6 +1,7 @@
 #include "platform/data/sqlite_collations.h"
 
 #include "platform/data/query_column.h"
+#include "platform/format/decimal.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,11 @@ QStringView WithoutTrailingBlanks(QStringView text) {
 int CompareUtf16(void*, int bytesA, const void* a, int bytesB, const void* b) {
   return CompareTexts(QStringView(static_cast<const char16_t*>(a), bytesA / 2),
                       QStringView(static_cast<const char16_t*>(b), bytesB / 2));
+}
+
+int CompareDecimalUtf16(void*, int bytesA, const void* a, int bytesB, const void* b) {
+  return format::CompareDecimalTexts(QStringView(static_cast<const char16_t*>(a), bytesA / 2),
+                                     QStringView(static_cast<const char16_t*>(b), bytesB / 2));
 }
 
 }  // namespace
@@ -42,13 +48,16 @@ QString CollateClauseFor(const QString& declaredType) {
     case ColumnType::Memo:
     case ColumnType::WideMemo:
       return QStringLiteral(" COLLATE ") + QString::fromLatin1(kTextCollation);
+    case ColumnType::Decimal: return QStringLiteral(" COLLATE ") + QString::fromLatin1(kDecimalCollation);
     default: return {};
   }
 }
 
 bool RegisterSqliteCollations(sqlite3* connection) {
   return sqlite3_create_collation_v2(connection, kTextCollation, SQLITE_UTF16, nullptr,
-                                     CompareUtf16, nullptr) == SQLITE_OK;
+                                     CompareUtf16, nullptr) == SQLITE_OK &&
+         sqlite3_create_collation_v2(connection, kDecimalCollation, SQLITE_UTF16, nullptr,
+                                     CompareDecimalUtf16, nullptr) == SQLITE_OK;
 }
 
 }  // namespace kx

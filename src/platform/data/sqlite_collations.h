@@ -12,6 +12,10 @@ namespace kx {
 // The collation's name as the adapter writes it after a text column's type.
 inline constexpr char kTextCollation[] = "KX_CI";
 
+// Exact decimals are stored as texts; this one orders them by value, so comparisons with
+// numbers, ORDER BY and indexes on DECIMAL columns work as on the server.
+inline constexpr char kDecimalCollation[] = "KX_DECIMAL";
+
 // <0, 0, >0 as a sorts before, equal to or after b.
 int CompareTexts(QStringView a, QStringView b);
 

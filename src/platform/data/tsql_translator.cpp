@@ -509,16 +509,24 @@ private:
     return Sym(k - 2, u"(") || Sym(k - 2, u",") || W(k - 2) == u"ADD";
   }
 
-  // Text columns compare as the server does; a COLLATE written in the definition is kept
-  // (and mapped by the COLLATE rule).
+  // Text columns compare as the server does; DECIMAL columns keep exact texts ordered by value.
+  // A COLLATE written in the definition is kept (and mapped by the COLLATE rule).
   size_t RewriteColumnType(size_t k, size_t to, Rewrites& edits) {
     size_t last = k;
     if (Sym(k + 1, u"(")) {
       last = MatchingParen(k + 1, to);
       if (last == kNone) Fail(QStringLiteral(u"欄位型態缺少右括號"));
     }
-    if (IsTextTypeName(W(k)) && W(last + 1) != u"COLLATE")
+    const QString type = W(k);
+    const bool decimal = type == u"DECIMAL" || type == u"NUMERIC" || type == u"DEC";
+    if (decimal) edits.replace[sig_[k]] = QString::fromLatin1(kSqliteDecimalType);
+    if (W(last + 1) == u"COLLATE") return last;
+    if (IsTextTypeName(type)) {
       edits.replace[sig_[last]] = S(last).text + CollateText();
+    } else if (decimal) {
+      const QString end = last == k ? edits.replace[sig_[k]] : S(last).text;
+      edits.replace[sig_[last]] = end + QStringLiteral(" COLLATE ") + QString::fromLatin1(kDecimalCollation);
+    }
     return last;
   }
 
@@ -946,6 +954,7 @@ ValueKind ValueKindOfType(const QString& declaredType) {
     case ColumnType::WideMemo: return ValueKind::Text;
     case ColumnType::Integer:
     case ColumnType::Float:
+    case ColumnType::Decimal:
     case ColumnType::Currency:
     case ColumnType::Boolean: return ValueKind::Number;
     case ColumnType::Date:

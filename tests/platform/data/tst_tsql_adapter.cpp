@@ -141,7 +141,7 @@ private slots:
     query.Open();
     QCOMPARE(query.RecordCount(), 2);
     QCOMPARE(query.FieldByName("NN_D").DataType(), ColumnType::Integer);
-    QCOMPARE(query.FieldByName("QUAN_D").DataType(), ColumnType::Float);
+    QCOMPARE(query.FieldByName("QUAN_D").DataType(), ColumnType::Decimal);
     QCOMPARE(query.FieldByName("PRO_D").DataType(), ColumnType::WideString);
     QCOMPARE(query.FieldByName("PRO_D").Size(), 80);
     QCOMPARE(query.FieldByName("REM_D").DataType(), ColumnType::WideMemo);
