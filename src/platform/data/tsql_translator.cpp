@@ -518,6 +518,7 @@ private:
       if (last == kNone) Fail(QStringLiteral(u"欄位型態缺少右括號"));
     }
     const QString type = W(k);
+    if (W(last + 1) == u"IDENTITY") return RewriteIdentity(k, last, to, edits);
     const bool decimal = type == u"DECIMAL" || type == u"NUMERIC" || type == u"DEC";
     if (decimal) edits.replace[sig_[k]] = QString::fromLatin1(kSqliteDecimalType);
     if (W(last + 1) == u"COLLATE") return last;
@@ -794,6 +795,35 @@ private:
           sql_);
     }
     return joins;
+  }
+
+  // INT IDENTITY(1,1) ... PRIMARY KEY: SQLite numbers rows itself only for an INTEGER PRIMARY KEY.
+  size_t RewriteIdentity(size_t k, size_t last, size_t to, Rewrites& edits) {
+    size_t end = last + 1;
+    if (Sym(end + 1, u"(")) {
+      const size_t close = MatchingParen(end + 1, to);
+      if (close == kNone) Fail(QStringLiteral(u"IDENTITY 缺少右括號"));
+      const std::vector<std::pair<size_t, size_t>> args = Arguments(end + 1, close);
+      const bool fromOne = args.empty() || (args.size() == 2 && S(args[0].first).text == u"1" &&
+                                            args[0].second == args[0].first + 1 &&
+                                            S(args[1].first).text == u"1" &&
+                                            args[1].second == args[1].first + 1);
+      if (!fromOne) Fail(QStringLiteral(u"IDENTITY 只支援 (1, 1)"));
+      end = close;
+    }
+    bool primary = false;
+    int depth = 0;
+    for (size_t j = end + 1; j < to && !(depth == 0 && (Sym(j, u",") || Sym(j, u")"))); ++j) {
+      if (Sym(j, u"(")) ++depth;
+      if (Sym(j, u")")) --depth;
+      primary = primary || W(j) == u"PRIMARY";
+    }
+    const QString type = W(k);
+    if (!primary || (type != u"INT" && type != u"INTEGER" && type != u"BIGINT"))
+      Fail(QStringLiteral(u"IDENTITY 欄位必須是整數主鍵"));
+    edits.replace[sig_[k]] = QStringLiteral("INTEGER");
+    for (size_t j = sig_[k] + 1; j <= sig_[end]; ++j) edits.replace[j] = QString();
+    return end;
   }
 
   // OBJECT_ID(N'name') only tells whether the object exists: a subquery that is 1 or NULL.

@@ -278,6 +278,23 @@ private slots:
     }
   }
 
+  // The schema is T-SQL: the change log's documents number themselves and get the time of saving.
+  void schema_identity_and_default_time() {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    db_->ExecSQL("insert into RCLD (COMP_RD, RID_RD) values (N'001', N'A')\n"
+                 "insert into RCLD (COMP_RD, RID_RD) values (N'001', N'B')");
+    Query query(db_.get());
+    query.SetSQL("select SEQ_RD, TIM_RD from RCLD order by SEQ_RD");
+    query.Open();
+    QCOMPARE(RowsText(query).section('|', 0, 0), QString("1"));
+    QCOMPARE(query.RecordCount(), 2);
+    query.Last();
+    QCOMPARE(query.FieldByName("SEQ_RD").AsInteger(), 2);
+    const QDateTime saved = query.FieldByName("TIM_RD").AsDateTime();
+    QVERIFY2(saved >= before && saved <= QDateTime::currentDateTime().addSecs(1),
+             qPrintable(saved.toString(Qt::ISODate)));
+  }
+
   void failing_statement_names_what_the_caller_wrote() {
     const QString statement = "select * from NO_SUCH_TABLE where A=N'x'";
     try {

@@ -107,6 +107,11 @@ private slots:
         << "alter table T add C nchar(2) null\ncreate table #T (\"A\" sysname, B text)"
         << "EXEC alter table T add C nchar(2) COLLATE KX_CI null | EXEC create TEMP TABLE \"#T\" "
            "(\"A\" sysname COLLATE KX_CI, B text COLLATE KX_CI)";
+    QTest::newRow("identity key and server-time default")
+        << "CREATE TABLE RCLD (SEQ_RD INT IDENTITY(1, 1) NOT NULL PRIMARY KEY, "
+           "TIM_RD DATETIME DEFAULT (GETDATE()), AMO DECIMAL(18, 4))"
+        << "EXEC CREATE TABLE RCLD (SEQ_RD INTEGER NOT NULL PRIMARY KEY, "
+           "TIM_RD DATETIME DEFAULT (GETDATE()), AMO DECIMAL_TEXT(18, 4) COLLATE KX_DECIMAL)";
     QTest::newRow("collation of an expression")
         << "select * from T where A = N'x' collate Chinese_Taiwan_Stroke_CI_AS"
         << "EXEC select * from T where A = 'x' collate KX_CI";
@@ -241,6 +246,8 @@ private slots:
     QTest::newRow("object_id of an expression") << "select object_id(@name)";
     QTest::newRow("cast to unknown type") << "select cast(a as xml) from t";
     QTest::newRow("set option") << "set nocount on";
+    QTest::newRow("identity that is no key") << "create table T (A int identity(1,1), B int)";
+    QTest::newRow("identity from another seed") << "create table T (A int identity(5,1) primary key)";
     QTest::newRow("unterminated literal") << "select N'abc from t";
     QTest::newRow("unterminated comment") << "select 1 /* open";
     QTest::newRow("empty batch") << " ;; ";
