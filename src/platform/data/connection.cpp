@@ -5,7 +5,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_column_kinds.h"
 #include "platform/data/tsql_translator.h"
-#include "platform/data/xdb.h"
+#include "platform/data/default_connection.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -92,7 +92,7 @@ Connection::~Connection() {
   } catch (...) {
     // A failing clean-up statement must not take the process down while unwinding.
   }
-  if (xDB == this) xDB = nullptr;
+  if (DefaultConnection() == this) DefaultConnection() = nullptr;
 }
 
 QSqlDatabase Connection::Database() const { return QSqlDatabase::database(name_, false); }

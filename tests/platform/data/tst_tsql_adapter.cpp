@@ -1,7 +1,8 @@
 // The T-SQL adapter against a real SQLite file: the framework's statement forms in, rows out.
 #include "platform/data/connection.h"
+#include "platform/data/connection_functions.h"
 #include "platform/data/database_error.h"
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
 
 #include <QSqlQuery>
@@ -39,6 +40,15 @@ class TsqlAdapterTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
+    // A function as the framework adds its database functions: it reads the connection's tables.
+    kx::AddSqliteFunction("fx_Probe", 2, [](const QSqlDatabase& db, const QVariantList& args) {
+      if (args.value(1).typeId() == QMetaType::LongLong) return args.value(1);
+      QSqlQuery query(db);
+      query.prepare("SELECT NAM_P FROM PRO WHERE COMP_P=? AND NUM_P=?");
+      query.addBindValue(args.value(0));
+      query.addBindValue(args.value(1));
+      return query.exec() && query.next() ? query.value(0) : QVariant();
+    });
     kx::CreateDemoDatabase(dir_.filePath("template.db"));
   }
 
@@ -66,12 +76,10 @@ private slots:
     QTest::newRow("top n in a subquery")
         << "" << "select NAM_P from PRO where NUM_P in (select top 1 NUM_D from VED order by AM_D desc)"
         << "27 吋顯示器";
-    QTest::newRow("product name with specification")
-        << "" << "select dbo.fx_LookProName(N'001',N'P-1001') as PRO" << "USB 傳輸線\r\n1 公尺 黑色";
-    QTest::newRow("product name alone")
-        << "" << "select dbo.fx_LookProName(N'001',N'P-1002') as PRO" << "無線滑鼠";
-    QTest::newRow("unknown product is null")
-        << "" << "select ISNULL(dbo.fx_LookProName(N'001',N'NONE'), N'-') as PRO" << "-";
+    QTest::newRow("database function added by a layer above")
+        << "" << "select dbo.fx_Probe(N'001',N'P-1002') as PRO, fx_Probe(N'001', 2) as N" << "無線滑鼠|2";
+    QTest::newRow("added function giving null")
+        << "" << "select ISNULL(dbo.fx_Probe(N'001',N'NONE'), N'-') as PRO" << "-";
     QTest::newRow("right of a program whose type is barred")
         << ""
         << "select RUN_W5 from VEW5 a where COMP_W5=N'001' and USR_W5=2 and PRG_W5=N'AG2'\r\n"
