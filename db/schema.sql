@@ -1,6 +1,6 @@
 -- KX demo ERP database: the tables the framework reads and writes, and the master and
--- document tables of the demo module. Written in T-SQL types; the connection's adapter runs it
--- on SQLite. Columns end with an underscore and the table's short code, as in the ERP.
+-- document tables of the demo module. Written in T-SQL, as SQL Server runs it; the connection's
+-- adapter runs the same file on SQLite. Columns end with an underscore and the table's short code, as in the ERP.
 
 -- Messages of the coded message dialog
 CREATE TABLE MSG (
@@ -98,12 +98,12 @@ CREATE TABLE SET_F (
 
 -- Change documents of the record change log and display definitions of logged fields
 CREATE TABLE RCLD (
-  SEQ_RD   INTEGER PRIMARY KEY,
+  SEQ_RD   INT IDENTITY(1, 1) NOT NULL PRIMARY KEY,
   COMP_RD  NVARCHAR(3) NOT NULL,
   RID_RD   NVARCHAR(30) NOT NULL,
   RTYP_RD  NVARCHAR(20),
   TXT_RD   NTEXT,
-  TIM_RD   DATETIME DEFAULT (datetime('now', 'localtime'))
+  TIM_RD   DATETIME DEFAULT (GETDATE())
 );
 
 CREATE TABLE RCLF (

@@ -9,4 +9,4 @@ if [ $# -lt 1 ]; then
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" --target kx_make_demo_db >/dev/null
-exec "$root/build/src/platform/data/demo_db/kx_make_demo_db" "$@"
+exec "$root/build/src/demo_module/db/kx_make_demo_db" "$@"

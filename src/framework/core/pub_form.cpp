@@ -5,7 +5,6 @@
 #include "framework/core/session.h"
 #include "framework/core/shared_queries.h"
 #include "platform/data/connection.h"
-#include "platform/data/xdb.h"
 #include "platform/base/silent_abort.h"
 
 #include <QCoreApplication>

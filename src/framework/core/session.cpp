@@ -1,7 +1,10 @@
 #include "framework/core/session.h"
 
+#include "platform/data/default_connection.h"
+
 namespace kx {
 
+Connection*& xDB = DefaultConnection();
 QString CompCode;
 QString UserCode;
 QString Param3;

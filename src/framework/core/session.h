@@ -13,6 +13,8 @@
 
 namespace kx {
 
+class Connection;
+
 // Host area for module forms: top, left, height, width.
 struct AreaRectValue {
     int top = 0;
@@ -42,6 +44,10 @@ extern QString CurPrgId;
 extern QString YmFmt;
 extern bool IsRemoteSession;
 extern bool DevelopmentMode;   // defaults replaced the command line (a debugger was attached)
+
+// The framework connection: queries without a connection of their own run on it. Set by
+// SetFrameworkConnection (pub_form.h); null while no session is open.
+extern Connection*& xDB;
 
 extern QColor DlgColor;        // background of the framework's dialogs
 extern QColor PreviewColor;    // background of the report preview

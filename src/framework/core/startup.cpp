@@ -1,4 +1,5 @@
 #include "framework/core/startup.h"
+#include "framework/core/erp_sql_functions.h"
 
 #include "framework/core/activation_handler.h"
 #include "framework/core/date_format.h"
@@ -182,6 +183,7 @@ void FrameworkStartup(const StartupOptions& o)
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
 
+    InstallErpSqlFunctions();
     CreateSharedQueries();
     InstallMessageLookup();
     CreatePub_f();

@@ -3,8 +3,9 @@
 #include "platform/data/connection_functions.h"
 #include "platform/data/connection_sessions.h"
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_column_kinds.h"
 #include "platform/data/tsql_translator.h"
-#include "platform/data/xdb.h"
+#include "platform/data/default_connection.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 
 namespace kx {
 
@@ -90,7 +92,7 @@ Connection::~Connection() {
   } catch (...) {
     // A failing clean-up statement must not take the process down while unwinding.
   }
-  if (xDB == this) xDB = nullptr;
+  if (DefaultConnection() == this) DefaultConnection() = nullptr;
 }
 
 QSqlDatabase Connection::Database() const { return QSqlDatabase::database(name_, false); }
@@ -108,8 +110,18 @@ qint64 Connection::Spid() const {
 
 std::shared_ptr<const TsqlProgram> Connection::Program(const QString& sql) {
   if (auto found = programs_.find(sql); found != programs_.end()) return *found;
-  auto program = std::make_shared<const TsqlProgram>(
-      backend_ == DatabaseBackend::Sqlite ? TranslateTsqlForSqlite(sql) : PassTsqlThrough(sql));
+  std::shared_ptr<const TsqlProgram> program;
+  if (backend_ == DatabaseBackend::Sqlite) {
+    // The schema is read only when a '+' needs a column's kind.
+    std::optional<QHash<QString, ValueKind>> kinds;
+    const ColumnKindLookup lookup = [&](const QString& column) {
+      if (!kinds) kinds = SqliteColumnKinds(Database());
+      return kinds->value(column.toUpper(), ValueKind::Unknown);
+    };
+    program = std::make_shared<const TsqlProgram>(TranslateTsqlForSqlite(sql, lookup));
+  } else {
+    program = std::make_shared<const TsqlProgram>(PassTsqlThrough(sql));
+  }
   if (programs_.size() >= kProgramCacheLimit) programs_.clear();
   programs_.insert(sql, program);
   return program;

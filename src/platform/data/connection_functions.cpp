@@ -2,6 +2,8 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/query_column.h"
+#include "platform/data/sqlite_collations.h"
+#include "platform/data/tsql_like.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,6 +12,9 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <exception>
+#include <vector>
 
 namespace kx {
 
@@ -45,29 +50,61 @@ void Len(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_int64(context, end);
 }
 
-// The ERP's product name function: the name, and on a second line its specification text when the
-// product has one. NULL for an unknown product.
-void LookProName(sqlite3_context* context, int, sqlite3_value** argv) {
-  sqlite3* db = sqlite3_context_db_handle(context);
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT NAM_P, SPEC_P FROM PRO WHERE COMP_P=?1 AND NUM_P=?2", -1,
-                         &statement, nullptr) != SQLITE_OK) {
-    sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+// A function added by a layer above, called with the database it runs on.
+struct AddedFunction {
+  QString name;
+  int arguments = 0;
+  SqliteScalarFunction call;
+};
+
+std::vector<AddedFunction>& AddedFunctions() {
+  static std::vector<AddedFunction> functions;
+  return functions;
+}
+
+struct AddedCall {
+  SqliteScalarFunction call;
+  QString connectionName;
+};
+
+QVariant ValueOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+    default: return TextArg(value);
+  }
+}
+
+void CallAdded(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  const auto* added = static_cast<const AddedCall*>(sqlite3_user_data(context));
+  QVariantList args;
+  for (int i = 0; i < argc; ++i) args.append(ValueOf(argv[i]));
+  QVariant result;
+  try {
+    result = added->call(QSqlDatabase::database(added->connectionName, false), args);
+  } catch (const std::exception& error) {
+    sqlite3_result_error(context, error.what(), -1);
     return;
   }
-  sqlite3_bind_value(statement, 1, argv[0]);
-  sqlite3_bind_value(statement, 2, argv[1]);
-  const int step = sqlite3_step(statement);
-  if (step == SQLITE_ROW) {
-    const QString name = TextArg(sqlite3_column_value(statement, 0));
-    const QString spec = TextArg(sqlite3_column_value(statement, 1)).trimmed();
-    ResultText(context, spec.isEmpty() ? name : name + QStringLiteral("\r\n") + spec);
-  } else if (step == SQLITE_DONE) {
+  if (result.isNull()) {
     sqlite3_result_null(context);
-  } else {
-    sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+    return;
   }
-  sqlite3_finalize(statement);
+  switch (result.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: sqlite3_result_int64(context, result.toLongLong()); break;
+    case QMetaType::Double: sqlite3_result_double(context, result.toDouble()); break;
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = result.toByteArray();
+      sqlite3_result_blob(context, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: ResultText(context, result.toString());
+  }
 }
 
 struct Function {
@@ -80,10 +117,22 @@ const Function kFunctions[] = {
     {"kx_spid", 0, Spid},
     {"getdate", 0, GetDate},
     {"len", 1, Len},
-    {"fx_LookProName", 2, LookProName},
 };
 
+[[noreturn]] void RegistrationFailed(sqlite3* connection, const QString& name) {
+  throw DatabaseError(QStringLiteral(u"SQLite 函數 %1 登錄失敗：%2")
+                          .arg(name, QString::fromUtf8(sqlite3_errmsg(connection))));
+}
+
 }  // namespace
+
+void AddSqliteFunction(const QString& name, int arguments, SqliteScalarFunction function) {
+  std::vector<AddedFunction>& functions = AddedFunctions();
+  std::erase_if(functions, [&](const AddedFunction& f) {
+    return f.arguments == arguments && f.name.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  functions.push_back(AddedFunction{name, arguments, std::move(function)});
+}
 
 void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid) {
   const QVariant handle = db.driver() != nullptr ? db.driver()->handle() : QVariant();
@@ -94,11 +143,18 @@ void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid) {
     const int result = sqlite3_create_function_v2(
         connection, function.name, function.arguments, SQLITE_UTF8,
         const_cast<qint64*>(spid), function.call, nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
-      throw DatabaseError(QStringLiteral(u"SQLite 函數 %1 登錄失敗：%2")
-                              .arg(QString::fromUtf8(function.name),
-                                   QString::fromUtf8(sqlite3_errmsg(connection))));
+    if (result != SQLITE_OK) RegistrationFailed(connection, QString::fromUtf8(function.name));
   }
+  for (const AddedFunction& function : AddedFunctions()) {
+    auto* call = new AddedCall{function.call, db.connectionName()};
+    const int result = sqlite3_create_function_v2(
+        connection, function.name.toUtf8().constData(), function.arguments, SQLITE_UTF8, call,
+        CallAdded, nullptr, nullptr, [](void* data) { delete static_cast<AddedCall*>(data); });
+    if (result != SQLITE_OK) RegistrationFailed(connection, function.name);
+  }
+  if (!RegisterSqliteCollations(connection) || !RegisterTsqlLike(connection))
+    throw DatabaseError(QStringLiteral(u"SQLite 比較規則登錄失敗：%1")
+                            .arg(QString::fromUtf8(sqlite3_errmsg(connection))));
 }
 
 }  // namespace kx

@@ -1,12 +1,26 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
 
 namespace kx {
 
+// A scalar function that the layers above give every SQLite connection opened afterwards, where a
+// SQL Server database offers it as a database function (dbo.NAME, which the adapter calls NAME).
+// It runs on the connection's own database and gets its arguments as null, qlonglong, double,
+// QString or QByteArray values. An exception it raises fails the statement with its text.
+using SqliteScalarFunction = std::function<QVariant(const QSqlDatabase& db, const QVariantList& args)>;
+
+// Adding a name again replaces the earlier function for connections opened afterwards.
+void AddSqliteFunction(const QString& name, int arguments, SqliteScalarFunction function);
+
 // Scalar functions the framework's statements call on SQL Server, registered on one SQLite
-// connection: kx_spid() (what @@spid becomes), getdate(), len(), and the ERP database function
-// fx_LookProName(company, product) used through dbo.fx_LookProName.
+// connection: kx_spid() (what @@spid becomes), getdate(), len(), the text collation and LIKE
+// that compare as SQL Server does, and every function added with AddSqliteFunction.
 // spid must outlive the connection. Raises DatabaseError when the driver gives no SQLite handle.
 void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid);
 

@@ -14,12 +14,14 @@ FieldDef FieldDefOf(const ColumnInfo& column)
     case ColumnType::String: type = FieldType::String; break;
     case ColumnType::Integer: type = FieldType::Integer; break;
     case ColumnType::Float: type = FieldType::Float; break;
+    case ColumnType::Decimal: type = FieldType::Decimal; break;
     case ColumnType::Currency: type = FieldType::Currency; break;
     case ColumnType::Boolean: type = FieldType::Boolean; break;
     case ColumnType::Date: type = FieldType::Date; break;
     case ColumnType::Time: type = FieldType::Time; break;
     case ColumnType::DateTime: type = FieldType::DateTime; break;
-    case ColumnType::Memo: case ColumnType::WideMemo: type = FieldType::Memo; break;
+    case ColumnType::Memo: type = FieldType::Memo; break;
+    case ColumnType::WideMemo: type = FieldType::WideMemo; break;
     case ColumnType::Blob: type = FieldType::Blob; break;
     }
     const bool sized = type == FieldType::String || type == FieldType::WideString;

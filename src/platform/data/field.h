@@ -12,8 +12,11 @@ namespace kx {
 
 class Dataset;
 
+// String/WideString and Memo/WideMemo keep whether the column is national (nvarchar, ntext).
+// Decimal values are exact (format::Decimal).
 enum class FieldType {
-    String, WideString, Integer, Float, Currency, Boolean, Date, Time, DateTime, Memo, Blob
+    String, WideString, Integer, Float, Decimal, Currency, Boolean, Date, Time, DateTime, Memo,
+    WideMemo, Blob
 };
 
 enum class FieldKind { Data, Calculated, Lookup };
@@ -37,7 +40,7 @@ public:
     void SetIndex(int index);
 
     bool IsNumeric() const;
-    bool IsText() const;     // String, WideString, Memo
+    bool IsText() const;     // String, WideString, Memo, WideMemo
     bool IsTemporal() const; // Date, Time, DateTime
 
     QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }

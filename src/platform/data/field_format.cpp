@@ -1,6 +1,7 @@
 #include "platform/data/field_format.h"
 
 #include "platform/format/date_time_format.h"
+#include "platform/format/decimal.h"
 #include "platform/format/float_pattern.h"
 
 namespace kx::field_format {
@@ -24,6 +25,10 @@ QString DefaultDisplay(FieldType type, const QVariant& value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Float: case FieldType::Currency:
         return QString::number(value.toDouble(), 'g', 15);
+    case FieldType::Decimal:
+        if (value.metaType() == QMetaType::fromType<format::Decimal>())
+            return static_cast<const format::Decimal*>(value.constData())->ToText();
+        return value.toString();
     case FieldType::Blob:
         return QStringLiteral("(BLOB)");
     default:
@@ -59,6 +64,11 @@ QString DisplayText(FieldType type, const QVariant& value, const QString& displa
     if (!displayFormat.isEmpty()) {
         switch (type) {
         case FieldType::Integer: case FieldType::Float: case FieldType::Currency:
+            return FormatFloat(displayFormat, value.toDouble());
+        case FieldType::Decimal:
+            if (value.metaType() == QMetaType::fromType<format::Decimal>())
+                return kx::format::FormatFloat(
+                    displayFormat, static_cast<const format::Decimal*>(value.constData())->Digits());
             return FormatFloat(displayFormat, value.toDouble());
         case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
             return FormatDateTime(displayFormat, AsDateTime(type, value));

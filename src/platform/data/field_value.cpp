@@ -1,5 +1,7 @@
 #include "platform/data/field_value.h"
 
+#include "platform/format/decimal.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -26,17 +28,26 @@ bool IsIntegral(int id)
 
 bool IsFloating(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
 
+using format::Decimal;
+
+int DecimalId() { return QMetaType::fromType<Decimal>().id(); }
+
+const Decimal& DecimalOf(const QVariant& v) { return *static_cast<const Decimal*>(v.constData()); }
+
 bool IsTextType(FieldType type)
 {
-    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo;
+    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo ||
+           type == FieldType::WideMemo;
 }
 
 // Whether a non-null value already has the storage form of the type.
 bool Fits(FieldType type, int id)
 {
     switch (type) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo:
+    case FieldType::String: case FieldType::WideString: case FieldType::Memo: case FieldType::WideMemo:
         return id == QMetaType::QString;
+    case FieldType::Decimal:
+        return id == DecimalId();
     case FieldType::Integer:
         return IsIntegral(id);
     case FieldType::Float: case FieldType::Currency:
@@ -127,6 +138,8 @@ FieldType TypeOf(QMetaType type, int length)
         return FieldType::Integer;
     if (IsFloating(id))
         return FieldType::Float;
+    if (id == DecimalId())
+        return FieldType::Decimal;
     switch (id) {
     case QMetaType::Bool: return FieldType::Boolean;
     case QMetaType::QDate: return FieldType::Date;
@@ -143,7 +156,8 @@ int DefaultDisplayWidth(FieldType type, int size)
 {
     switch (type) {
     case FieldType::String: case FieldType::WideString: return size > 0 ? size : 20;
-    case FieldType::Memo: case FieldType::Blob: return 10;
+    case FieldType::Memo: case FieldType::WideMemo: case FieldType::Blob: return 10;
+    case FieldType::Decimal: return 12;
     case FieldType::Integer: return 10;
     case FieldType::Float: case FieldType::Currency: return 12;
     case FieldType::Boolean: return 5;
@@ -176,7 +190,7 @@ std::optional<QVariant> Convert(FieldType type, const QVariant& value)
         return value;
     QString scratch;
     switch (type) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo:
+    case FieldType::String: case FieldType::WideString: case FieldType::Memo: case FieldType::WideMemo:
         if (id == QMetaType::QByteArray)
             return QVariant(QString::fromUtf8(value.toByteArray()));
         if (id == QMetaType::QDate)
@@ -205,7 +219,25 @@ std::optional<QVariant> Convert(FieldType type, const QVariant& value)
         }
         return std::nullopt;
     }
+    case FieldType::Decimal:
+        if (IsIntegral(id) || id == QMetaType::Bool)
+            return QVariant::fromValue(Decimal::FromInteger(value.toLongLong()));
+        if (IsFloating(id)) {
+            if (!std::isfinite(value.toDouble()))
+                return std::nullopt;
+            return QVariant::fromValue(Decimal::FromDouble(value.toDouble()));
+        }
+        if (id == QMetaType::QString) {
+            // Typed digits are kept exactly; a localised text goes through the number reader.
+            if (const auto d = Decimal::FromText(TextOf(value, scratch)))
+                return QVariant::fromValue(*d);
+            if (const auto d = ParseNumber(TextOf(value, scratch)))
+                return QVariant::fromValue(Decimal::FromDouble(*d));
+        }
+        return std::nullopt;
     case FieldType::Float: case FieldType::Currency:
+        if (id == DecimalId())
+            return QVariant(DecimalOf(value).ToDouble());
         if (id == QMetaType::Bool)
             return QVariant(value.toBool() ? 1.0 : 0.0);
         if (id == QMetaType::QString) {
@@ -263,6 +295,8 @@ bool Same(FieldType type, const QVariant& a, const QVariant& b)
     const int ib = b.metaType().id();
     if (IsTextType(type) && ia == QMetaType::QString && ib == QMetaType::QString)
         return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    if (ia == DecimalId() && ib == DecimalId())
+        return DecimalOf(a) == DecimalOf(b);
     if (IsIntegral(ia) && IsIntegral(ib))
         return a.toLongLong() == b.toLongLong();
     if ((IsIntegral(ia) || IsFloating(ia)) && (IsIntegral(ib) || IsFloating(ib)))
@@ -282,6 +316,13 @@ std::size_t Hash(FieldType type, const QVariant& value)
     if (value.isNull())
         return 0x51ed270b;
     const int id = value.metaType().id();
+    // Decimal fields hash their canonical digits; other values are brought to a Decimal first.
+    if (type == FieldType::Decimal) {
+        if (id == DecimalId())
+            return qHash(DecimalOf(value).ToText());
+        if (const auto c = Convert(type, value))
+            return qHash(DecimalOf(*c).ToText());
+    }
     if (IsIntegral(id))
         return Mix(qHash(value.toLongLong()));
     if (IsFloating(id)) {

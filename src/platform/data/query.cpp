@@ -3,7 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/tsql_translator.h"
-#include "platform/data/xdb.h"
+#include "platform/data/default_connection.h"
 
 namespace kx {
 
@@ -37,7 +37,7 @@ QueryParam& Query::ParamByName(const QString& name) {
 }
 
 Connection* Query::Target() const {
-  Connection* connection = connection_ != nullptr ? connection_ : xDB;
+  Connection* connection = connection_ != nullptr ? connection_ : DefaultConnection();
   if (connection == nullptr) throw DatabaseError(QStringLiteral(u"查詢沒有資料庫連線"), sql_);
   return connection;
 }

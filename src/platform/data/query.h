@@ -14,7 +14,8 @@ namespace kx {
 class Connection;
 
 // A statement with named parameters (":NAME") and, once opened, its rows held in memory with a
-// cursor. Without a connection of its own it works on xDB at the time it runs.
+// cursor. Without a connection of its own it works on the default connection
+// (default_connection.h) at the time it runs.
 class Query {
 public:
   explicit Query(Connection* connection = nullptr) : connection_(connection) {}

@@ -1,7 +1,11 @@
 #include "platform/data/query_column.h"
 
+#include "platform/format/decimal.h"
+
 #include <QByteArray>
 #include <QMetaType>
+
+#include <cmath>
 
 namespace kx {
 
@@ -67,9 +71,13 @@ ColumnInfo ColumnFromDeclaredType(const QString& name, const QString& declaredTy
     info.type = ColumnType::Boolean;
   } else if (base == u"MONEY" || base == u"SMALLMONEY") {
     info.type = ColumnType::Currency;
+  } else if (base == u"DECIMAL" || base == u"NUMERIC" || base == u"DEC" ||
+             base == QLatin1StringView(kSqliteDecimalType)) {
+    info.type = ColumnType::Decimal;
+    info.precision = type.args.isEmpty() ? 18 : ArgAsInt(type, 0);
+    info.scale = ArgAsInt(type, 1);
   } else if (base == u"FLOAT" || base == u"REAL" || base == u"DOUBLE" ||
-             base == u"DOUBLE PRECISION" || base == u"DECIMAL" || base == u"NUMERIC" ||
-             base == u"NUM") {
+             base == u"DOUBLE PRECISION" || base == u"NUM") {
     info.type = ColumnType::Float;
     info.precision = ArgAsInt(type, 0);
     info.scale = ArgAsInt(type, 1);
@@ -103,6 +111,7 @@ QVariant NullOfType(ColumnType type) {
     case ColumnType::Time: return QVariant(QMetaType::fromType<QTime>());
     case ColumnType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
     case ColumnType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    case ColumnType::Decimal: return QVariant(QMetaType::fromType<format::Decimal>());
     case ColumnType::Unknown: return QVariant();
     default: return QVariant(QMetaType::fromType<QString>());
   }
@@ -142,6 +151,17 @@ QVariant ValueFromStorage(ColumnType type, const QVariant& stored) {
     case ColumnType::Currency: {
       const double value = stored.toDouble(&ok);
       return ok ? QVariant(value) : stored;
+    }
+    case ColumnType::Decimal: {
+      if (isText) {
+        const auto value = format::Decimal::FromText(stored.toString());
+        return value ? QVariant::fromValue(*value) : stored;
+      }
+      if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
+        return QVariant::fromValue(format::Decimal::FromInteger(stored.toLongLong()));
+      const double value = stored.toDouble(&ok);
+      return ok && std::isfinite(value) ? QVariant::fromValue(format::Decimal::FromDouble(value))
+                                        : stored;
     }
     case ColumnType::Boolean: {
       if (isText) {

@@ -12,6 +12,7 @@ enum class ColumnType {
   WideString,  // nchar/nvarchar
   Integer,
   Float,
+  Decimal,  // decimal/numeric: exact, held as format::Decimal
   Currency,
   Boolean,
   Date,
@@ -30,6 +31,10 @@ struct ColumnInfo {
   int precision = 0;
   int scale = 0;
 };
+
+// How the adapter declares a DECIMAL/NUMERIC column on SQLite: the name has TEXT affinity, so
+// values are kept as exact texts (NUMERIC affinity would round them to doubles).
+inline constexpr char kSqliteDecimalType[] = "DECIMAL_TEXT";
 
 // Reads a declared column type as SQL Server writes it ("NVARCHAR(30)", "DECIMAL(28,10)", "NTEXT").
 ColumnInfo ColumnFromDeclaredType(const QString& name, const QString& declaredType);

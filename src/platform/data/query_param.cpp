@@ -1,6 +1,7 @@
 #include "platform/data/query_param.h"
 
 #include "platform/data/query_column.h"
+#include "platform/format/decimal.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -35,6 +36,11 @@ void QueryParam::SetValue(const QVariant& value) { value_ = value; }
 
 QVariant QueryParam::BoundValue(bool sqlite) const {
   if (value_.isNull()) return QVariant(MetaTypeOf(type_));
+
+  // Exact decimals go as their digits; the server and SQLite's decimal columns read them exactly.
+  if (value_.metaType() == QMetaType::fromType<format::Decimal>() &&
+      (type_ == ParamType::Unknown || type_ == ParamType::Float))
+    return static_cast<const format::Decimal*>(value_.constData())->ToText();
 
   ParamType type = type_;
   if (type == ParamType::Unknown) {

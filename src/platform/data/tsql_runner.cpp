@@ -1,6 +1,7 @@
 #include "platform/data/tsql_runner.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_collations.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -125,8 +126,9 @@ void TsqlRunner::RunSelectInto(const TsqlNode& node, const ParamValues& values) 
     for (int i = 0; i < count; ++i) {
       const QString name = QString::fromUtf8(sqlite3_column_name(statement, i));
       const char* declared = sqlite3_column_decltype(statement, i);
-      definitions.append(QuoteName(name) +
-                         (declared != nullptr ? u' ' + QString::fromUtf8(declared) : QString()));
+      const QString type = declared != nullptr ? QString::fromUtf8(declared) : QString();
+      definitions.append(QuoteName(name) + (type.isEmpty() ? QString() : u' ' + type) +
+                         CollateClauseFor(type));
     }
   }
   const QString create = (node.temporary ? QStringLiteral("CREATE TEMP TABLE ")

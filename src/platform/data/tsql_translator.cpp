@@ -1,10 +1,12 @@
 #include "platform/data/tsql_translator.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_collations.h"
 #include "platform/data/tsql_tokenizer.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -68,6 +70,55 @@ QString SqliteCastType(const QString& base) {
   return {};
 }
 
+bool IsTextTypeName(const QString& upper) {
+  static const QSet<QString> names = {u"CHAR"_s, u"VARCHAR"_s, u"NCHAR"_s, u"NVARCHAR"_s,
+                                      u"TEXT"_s, u"NTEXT"_s, u"SYSNAME"_s};
+  return names.contains(upper);
+}
+
+// Words that cannot end an operand: a '+' after them is a sign, a '(' after them no call.
+bool IsExpressionKeyword(const QString& word) {
+  static const QSet<QString> words = {
+      u"WHERE"_s, u"AND"_s,  u"OR"_s,     u"NOT"_s,    u"ON"_s,     u"WHEN"_s,    u"THEN"_s,
+      u"ELSE"_s,  u"BY"_s,   u"VALUES"_s, u"IN"_s,     u"IS"_s,     u"LIKE"_s,    u"AS"_s,
+      u"DISTINCT"_s, u"TOP"_s, u"CASE"_s, u"HAVING"_s, u"EXISTS"_s, u"BETWEEN"_s, u"ALL"_s,
+      u"ANY"_s,   u"SOME"_s, u"UNION"_s,  u"FROM"_s,   u"JOIN"_s,   u"INTO"_s,    u"ESCAPE"_s,
+      u"COLLATE"_s, u"SET"_s, u"SELECT"_s, u"RETURN"_s, u"IF"_s,    u"PRINT"_s,   u"WHILE"_s};
+  return words.contains(word);
+}
+
+ValueKind FunctionResultKind(const QString& upper) {
+  static const QSet<QString> text = {
+      u"LTRIM"_s, u"RTRIM"_s, u"TRIM"_s,  u"UPPER"_s, u"LOWER"_s,     u"SUBSTRING"_s, u"LEFT"_s,
+      u"RIGHT"_s, u"REPLACE"_s, u"REPLICATE"_s, u"SPACE"_s, u"STR"_s, u"CHAR"_s,  u"NCHAR"_s,
+      u"STUFF"_s, u"REVERSE"_s, u"QUOTENAME"_s, u"CONCAT"_s, u"FORMAT"_s, u"DATENAME"_s};
+  static const QSet<QString> number = {
+      u"LEN"_s,   u"DATALENGTH"_s, u"CHARINDEX"_s, u"PATINDEX"_s, u"COUNT"_s, u"SUM"_s,
+      u"AVG"_s,   u"ABS"_s,   u"ROUND"_s,  u"FLOOR"_s,    u"CEILING"_s,  u"YEAR"_s,  u"MONTH"_s,
+      u"DAY"_s,   u"DATEDIFF"_s, u"DATEPART"_s, u"ASCII"_s, u"UNICODE"_s, u"SIGN"_s, u"POWER"_s,
+      u"SQRT"_s,  u"ROW_NUMBER"_s, u"RANK"_s};
+  static const QSet<QString> dateTime = {u"GETDATE"_s, u"DATEADD"_s, u"SYSDATETIME"_s,
+                                         u"GETUTCDATE"_s};
+  if (text.contains(upper)) return ValueKind::Text;
+  if (number.contains(upper)) return ValueKind::Number;
+  if (dateTime.contains(upper)) return ValueKind::DateTime;
+  return ValueKind::Unknown;
+}
+
+bool IsNumberText(const QString& text) {
+  bool ok = false;
+  text.trimmed().toDouble(&ok);
+  return ok;
+}
+
+// One side of a '+', as far as it tells whether the '+' adds or joins texts.
+struct Operand {
+  ValueKind kind = ValueKind::Unknown;
+  bool wordText = false;  // a text literal that is no number, or texts already joined
+};
+
+QString CollateText() { return QStringLiteral(" COLLATE ") + QString::fromLatin1(kTextCollation); }
+
 QStringList UniqueParamNames(const std::vector<TsqlToken>& tokens) {
   QStringList names;
   QSet<QString> seen;
@@ -100,7 +151,8 @@ struct Rewrites {
 
 class SqliteTranslator {
 public:
-  explicit SqliteTranslator(const QString& sql) : sql_(sql), tokens_(TokenizeTsql(sql)) {
+  SqliteTranslator(const QString& sql, const ColumnKindLookup& columnKind)
+      : sql_(sql), tokens_(TokenizeTsql(sql)), columnKind_(columnKind) {
     for (size_t i = 0; i < tokens_.size(); ++i) {
       if (tokens_[i].Significant()) sig_.push_back(i);
     }
@@ -333,6 +385,8 @@ private:
         case Kind::Word: k = RewriteWord(k, from, to, first, edits); break;
         case Kind::Symbol:
           if (token.text == u"..") Fail(QStringLiteral(u"跨資料庫的名稱"));
+          if (token.text == u"+" && k > from && EndsOperand(k - 1) && JoinsTexts(k, from, to))
+            edits.replace[t] = QStringLiteral("||");
           break;
         default: break;
       }
@@ -406,6 +460,11 @@ private:
       }
     }
     if (Sym(k + 1, u"..")) Fail(QStringLiteral(u"跨資料庫的名稱 ") + text + QStringLiteral(".."));
+    if (word == u"COLLATE" && k + 1 < to && S(k + 1).kind == Kind::Word) {
+      edits.replace[sig_[k + 1]] = SqliteCollationFor(S(k + 1).text);
+      return k + 1;
+    }
+    if ((first == u"CREATE" || first == u"ALTER") && IsColumnType(k)) return RewriteColumnType(k, to, edits);
     if (word == u"ISNULL" && Sym(k + 1, u"(")) {
       edits.replace[t] = QStringLiteral("IFNULL");
       return k;
@@ -442,6 +501,329 @@ private:
       }
     }
     return k;
+  }
+
+  // A type right after a column name that opens a column definition of CREATE or ALTER TABLE.
+  bool IsColumnType(size_t k) const {
+    if (k < 2 || (S(k - 1).kind != Kind::Word && S(k - 1).kind != Kind::QuotedName)) return false;
+    return Sym(k - 2, u"(") || Sym(k - 2, u",") || W(k - 2) == u"ADD";
+  }
+
+  // Text columns compare as the server does; DECIMAL columns keep exact texts ordered by value.
+  // A COLLATE written in the definition is kept (and mapped by the COLLATE rule).
+  size_t RewriteColumnType(size_t k, size_t to, Rewrites& edits) {
+    size_t last = k;
+    if (Sym(k + 1, u"(")) {
+      last = MatchingParen(k + 1, to);
+      if (last == kNone) Fail(QStringLiteral(u"欄位型態缺少右括號"));
+    }
+    const QString type = W(k);
+    if (W(last + 1) == u"IDENTITY") return RewriteIdentity(k, last, to, edits);
+    const bool decimal = type == u"DECIMAL" || type == u"NUMERIC" || type == u"DEC";
+    if (decimal) edits.replace[sig_[k]] = QString::fromLatin1(kSqliteDecimalType);
+    if (W(last + 1) == u"COLLATE") return last;
+    if (IsTextTypeName(type)) {
+      edits.replace[sig_[last]] = S(last).text + CollateText();
+    } else if (decimal) {
+      const QString end = last == k ? edits.replace[sig_[k]] : S(last).text;
+      edits.replace[sig_[last]] = end + QStringLiteral(" COLLATE ") + QString::fromLatin1(kDecimalCollation);
+    }
+    return last;
+  }
+
+  // --- T-SQL's '+': adds numbers, joins texts ---
+  bool EndsOperand(size_t k) const {
+    switch (S(k).kind) {
+      case Kind::String:
+      case Kind::NString:
+      case Kind::Number:
+      case Kind::Param:
+      case Kind::QuotedName: return true;
+      case Kind::Word: return W(k) == u"END" || !IsExpressionKeyword(W(k));
+      case Kind::Symbol: return S(k).text == u")";
+      default: return false;
+    }
+  }
+
+  bool IsName(size_t k) const {
+    return k < sig_.size() && (S(k).kind == Kind::QuotedName ||
+                               (S(k).kind == Kind::Word && !IsExpressionKeyword(W(k))));
+  }
+
+  size_t MatchingParenBack(size_t close, size_t lower) const {
+    int depth = 0;
+    for (size_t k = close + 1; k-- > lower;) {
+      if (Sym(k, u")")) ++depth;
+      if (Sym(k, u"(") && --depth == 0) return k;
+    }
+    return kNone;
+  }
+
+  size_t QualifiedNameStart(size_t k, size_t lower) const {
+    while (k >= lower + 2 && Sym(k - 1, u".") && IsName(k - 2)) k -= 2;
+    return k;
+  }
+
+  // The first token of the primary (literal, name, call, (...), CASE...END) that ends at end.
+  size_t PrimaryStartBack(size_t end, size_t lower) const {
+    if (Sym(end, u")")) {
+      const size_t open = MatchingParenBack(end, lower);
+      if (open == kNone) return kNone;
+      if (open > lower && IsName(open - 1)) return QualifiedNameStart(open - 1, lower);
+      return open;
+    }
+    if (W(end) == u"END") {
+      int depth = 0;
+      for (size_t k = end + 1; k-- > lower;) {
+        if (W(k) == u"END") ++depth;
+        if (W(k) == u"CASE" && --depth == 0) return k;
+      }
+      return kNone;
+    }
+    if (IsName(end)) return QualifiedNameStart(end, lower);
+    const Kind kind = S(end).kind;
+    if (kind == Kind::String || kind == Kind::NString || kind == Kind::Number || kind == Kind::Param)
+      return end;
+    return kNone;
+  }
+
+  // The last token of the primary that starts at k.
+  size_t PrimaryEnd(size_t k, size_t to) const {
+    if (Sym(k, u"(")) return MatchingParen(k, to);
+    if (W(k) == u"CASE") {
+      int depth = 0;
+      for (size_t j = k; j < to; ++j) {
+        if (W(j) == u"CASE") ++depth;
+        if (W(j) == u"END" && --depth == 0) return j;
+      }
+      return kNone;
+    }
+    if (IsName(k)) {
+      size_t j = k;
+      while (Sym(j + 1, u".") && IsName(j + 2) && j + 2 < to) j += 2;
+      if (j + 1 < to && Sym(j + 1, u"(")) return MatchingParen(j + 1, to);
+      return j;
+    }
+    const Kind kind = k < to ? S(k).kind : Kind::Space;
+    if (kind == Kind::String || kind == Kind::NString || kind == Kind::Number || kind == Kind::Param)
+      return k;
+    return kNone;
+  }
+
+  Operand ColumnKind(size_t k) const {
+    if (!columnKind_) return {};
+    return {columnKind_(S(k).UnquotedName()), false};
+  }
+
+  Operand PrimaryKind(size_t start, size_t end) const {
+    const TsqlToken& first = S(start);
+    if (start == end) {
+      switch (first.kind) {
+        case Kind::String:
+        case Kind::NString: return {ValueKind::Text, !IsNumberText(first.LiteralValue())};
+        case Kind::Number: return {ValueKind::Number, false};
+        case Kind::Param: return {};
+        default: return W(start) == u"NULL" ? Operand{ValueKind::Null, false} : ColumnKind(start);
+      }
+    }
+    if (W(start) == u"CASE") return CaseKind(start, end);
+    if (Sym(start, u"(")) return W(start + 1) == u"SELECT" ? Operand{} : ExpressionKind(start + 1, end);
+    if (!Sym(end, u")")) return ColumnKind(end);
+    size_t open = start;
+    while (!Sym(open, u"(")) ++open;
+    return CallKind(W(open - 1), open, end);
+  }
+
+  Operand CallKind(const QString& name, size_t open, size_t close) const {
+    if (name == u"CAST") {
+      int depth = 0;
+      for (size_t j = open + 1; j < close; ++j) {
+        if (Sym(j, u"(")) ++depth;
+        else if (Sym(j, u")")) --depth;
+        else if (depth == 0 && W(j) == u"AS") return {ValueKindOfType(W(j + 1)), false};
+      }
+      return {};
+    }
+    if (name == u"CONVERT") return {ValueKindOfType(W(open + 1)), false};
+    if (name == u"ISNULL" || name == u"COALESCE" || name == u"NULLIF" || name == u"IFNULL" ||
+        name == u"MAX" || name == u"MIN") {
+      const std::vector<std::pair<size_t, size_t>> args = Arguments(open, close);
+      for (const auto& [from, to] : args) {
+        const Operand arg = ExpressionKind(from, to);
+        if (arg.kind != ValueKind::Null) return arg;
+      }
+      return {ValueKind::Null, false};
+    }
+    return {FunctionResultKind(name), false};
+  }
+
+  std::vector<std::pair<size_t, size_t>> Arguments(size_t open, size_t close) const {
+    std::vector<std::pair<size_t, size_t>> args;
+    size_t start = open + 1;
+    int depth = 0;
+    for (size_t j = open + 1; j <= close; ++j) {
+      if (j < close && Sym(j, u"(")) ++depth;
+      else if (j < close && Sym(j, u")")) --depth;
+      else if (j == close || (depth == 0 && Sym(j, u","))) {
+        if (j > start) args.emplace_back(start, j);
+        start = j + 1;
+      }
+    }
+    return args;
+  }
+
+  // CASE ... END: the kind its THEN and ELSE results share.
+  Operand CaseKind(size_t start, size_t end) const {
+    std::optional<Operand> result;
+    int depth = 0;
+    size_t branch = kNone;
+    for (size_t j = start + 1; j <= end; ++j) {
+      const QString word = W(j);
+      if (Sym(j, u"(")) ++depth;
+      if (Sym(j, u")")) --depth;
+      if (word == u"CASE") ++depth;
+      const bool closes = word == u"END" ? depth-- == 0 : false;
+      if (depth != 0 && !closes) continue;
+      if (word == u"WHEN" || word == u"ELSE" || closes) {
+        if (branch != kNone) {
+          const Operand kind = ExpressionKind(branch, j);
+          if (kind.kind != ValueKind::Null) {
+            if (result && result->kind != kind.kind) return {};
+            result = kind;
+          }
+          branch = kNone;
+        }
+        if (word == u"ELSE") branch = j + 1;
+      } else if (word == u"THEN") {
+        branch = j + 1;
+      }
+    }
+    return result.value_or(Operand{ValueKind::Null, false});
+  }
+
+  // The kind of the expression that fills [from, to) exactly; Unknown for anything else.
+  Operand ExpressionKind(size_t from, size_t to) const {
+    if (to <= from) return {};
+    size_t start = kNone;
+    const Operand kind = ChainKind(to - 1, from, start);
+    return start == from ? kind : Operand{};
+  }
+
+  // The operand chain (a + b * c - ...) that ends at end and starts no earlier than lower.
+  Operand ChainKind(size_t end, size_t lower, size_t& start) const {
+    start = PrimaryStartBack(end, lower);
+    if (start == kNone) return {};
+    Operand kind = PrimaryKind(start, end);
+    while (start >= lower + 2 && (Sym(start - 1, u"*") || Sym(start - 1, u"/") || Sym(start - 1, u"%")) &&
+           EndsOperand(start - 2)) {
+      start = PrimaryStartBack(start - 2, lower);
+      if (start == kNone) return {};
+      kind = {ValueKind::Number, false};
+    }
+    if (start >= lower + 2 && (Sym(start - 1, u"+") || Sym(start - 1, u"-")) && EndsOperand(start - 2)) {
+      const bool plus = Sym(start - 1, u"+");
+      size_t leftStart = kNone;
+      const Operand left = ChainKind(start - 2, lower, leftStart);
+      start = leftStart;
+      if (start == kNone) return {};
+      if (plus) return PlusResult(left, kind, nullptr);
+      const bool numbers = left.kind == ValueKind::Number && kind.kind == ValueKind::Number;
+      return {numbers ? ValueKind::Number : ValueKind::Unknown, false};
+    }
+    if (start > lower && Sym(start - 1, u"-") && !(start >= lower + 2 && EndsOperand(start - 2))) {
+      --start;
+      return {kind.kind == ValueKind::Number ? ValueKind::Number : ValueKind::Unknown, false};
+    }
+    return kind;
+  }
+
+  // The right side of a '+' at k: one primary, with a sign, and what binds tighter than '+'.
+  Operand RightTermKind(size_t k, size_t to) const {
+    size_t first = k + 1;
+    bool negated = false;
+    while (first < to && (Sym(first, u"-") || Sym(first, u"+"))) {
+      negated = true;
+      ++first;
+    }
+    size_t end = first < to ? PrimaryEnd(first, to) : kNone;
+    if (end == kNone) return {};
+    Operand kind = PrimaryKind(first, end);
+    if (negated) kind = {kind.kind == ValueKind::Number ? ValueKind::Number : ValueKind::Unknown, false};
+    while (end + 2 < to && (Sym(end + 1, u"*") || Sym(end + 1, u"/") || Sym(end + 1, u"%"))) {
+      end = PrimaryEnd(end + 2, to);
+      if (end == kNone) return {};
+      kind = {ValueKind::Number, false};
+    }
+    return kind;
+  }
+
+  // What left + right gives; joins is set when the '+' joins texts. Null with anything is null on
+  // both sides, so it only carries the other side's kind on.
+  static Operand PlusResult(const Operand& left, const Operand& right, bool* joins) {
+    if (joins != nullptr) *joins = false;
+    if (left.kind == ValueKind::Null) return right;
+    if (right.kind == ValueKind::Null) return left;
+    if (left.kind == ValueKind::Text && right.kind == ValueKind::Text) {
+      if (joins != nullptr) *joins = true;
+      return {ValueKind::Text, true};
+    }
+    if (left.kind == ValueKind::Number && right.kind == ValueKind::Number) return left;
+    // Text and number: the server turns the text into a number; fine unless it cannot be one.
+    const Operand& text = left.kind == ValueKind::Text ? left : right;
+    const Operand& other = left.kind == ValueKind::Text ? right : left;
+    if (text.kind == ValueKind::Text && other.kind == ValueKind::Number && !text.wordText)
+      return other;
+    return {};
+  }
+
+  bool JoinsTexts(size_t k, size_t from, size_t to) const {
+    size_t start = kNone;
+    const Operand left = ChainKind(k - 1, from, start);
+    const Operand right = RightTermKind(k, to);
+    bool joins = false;
+    const Operand result = PlusResult(left, right, &joins);
+    const bool withNull = left.kind == ValueKind::Null || right.kind == ValueKind::Null;
+    if (result.kind == ValueKind::Unknown && !withNull) {
+      const size_t near = start == kNone ? k - 1 : start;
+      QString text;
+      for (size_t j = sig_[near]; j < tokens_.size() && j <= sig_[std::min(k + 1, sig_.size() - 1)]; ++j)
+        text += tokens_[j].text;
+      throw DatabaseError(
+          QStringLiteral(u"無法判斷「+」兩邊的型態，不能確定是數值相加還是字串串接："
+                         u"%1（請用 CAST 指明型態）")
+              .arg(text.simplified()),
+          sql_);
+    }
+    return joins;
+  }
+
+  // INT IDENTITY(1,1) ... PRIMARY KEY: SQLite numbers rows itself only for an INTEGER PRIMARY KEY.
+  size_t RewriteIdentity(size_t k, size_t last, size_t to, Rewrites& edits) {
+    size_t end = last + 1;
+    if (Sym(end + 1, u"(")) {
+      const size_t close = MatchingParen(end + 1, to);
+      if (close == kNone) Fail(QStringLiteral(u"IDENTITY 缺少右括號"));
+      const std::vector<std::pair<size_t, size_t>> args = Arguments(end + 1, close);
+      const bool fromOne = args.empty() || (args.size() == 2 && S(args[0].first).text == u"1" &&
+                                            args[0].second == args[0].first + 1 &&
+                                            S(args[1].first).text == u"1" &&
+                                            args[1].second == args[1].first + 1);
+      if (!fromOne) Fail(QStringLiteral(u"IDENTITY 只支援 (1, 1)"));
+      end = close;
+    }
+    bool primary = false;
+    int depth = 0;
+    for (size_t j = end + 1; j < to && !(depth == 0 && (Sym(j, u",") || Sym(j, u")"))); ++j) {
+      if (Sym(j, u"(")) ++depth;
+      if (Sym(j, u")")) --depth;
+      primary = primary || W(j) == u"PRIMARY";
+    }
+    const QString type = W(k);
+    if (!primary || (type != u"INT" && type != u"INTEGER" && type != u"BIGINT"))
+      Fail(QStringLiteral(u"IDENTITY 欄位必須是整數主鍵"));
+    edits.replace[sig_[k]] = QStringLiteral("INTEGER");
+    for (size_t j = sig_[k] + 1; j <= sig_[end]; ++j) edits.replace[j] = QString();
+    return end;
   }
 
   // OBJECT_ID(N'name') only tells whether the object exists: a subquery that is 1 or NULL.
@@ -488,6 +870,8 @@ private:
     if (type.isEmpty()) Fail(QStringLiteral(u"CAST 的型態 ") + S(as + 1).text);
     edits.replace[sig_[as + 1]] = type;
     for (size_t j = sig_[as + 1] + 1; j < sig_[close]; ++j) edits.replace[j] = QString();
+    // The server gives a cast text the database's collation.
+    if (IsTextTypeName(W(as + 1))) edits.replace[sig_[close]] = u')' + CollateText();
   }
 
   // SELECT TOP n ... -> SELECT ... LIMIT n, at the end of the select's own level.
@@ -581,13 +965,34 @@ private:
 
   const QString sql_;
   const std::vector<TsqlToken> tokens_;
+  const ColumnKindLookup& columnKind_;
   std::vector<size_t> sig_;
   size_t p_ = 0;
 };
 
 }  // namespace
 
-TsqlProgram TranslateTsqlForSqlite(const QString& tsql) { return SqliteTranslator(tsql).Translate(); }
+TsqlProgram TranslateTsqlForSqlite(const QString& tsql, const ColumnKindLookup& columnKind) {
+  return SqliteTranslator(tsql, columnKind).Translate();
+}
+
+ValueKind ValueKindOfType(const QString& declaredType) {
+  switch (ColumnFromDeclaredType(QString(), declaredType).type) {
+    case ColumnType::String:
+    case ColumnType::WideString:
+    case ColumnType::Memo:
+    case ColumnType::WideMemo: return ValueKind::Text;
+    case ColumnType::Integer:
+    case ColumnType::Float:
+    case ColumnType::Decimal:
+    case ColumnType::Currency:
+    case ColumnType::Boolean: return ValueKind::Number;
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::DateTime: return ValueKind::DateTime;
+    default: return ValueKind::Unknown;
+  }
+}
 
 TsqlProgram PassTsqlThrough(const QString& tsql) {
   const std::vector<TsqlToken> tokens = TokenizeTsql(tsql);

@@ -1,6 +1,7 @@
 #include "platform/format/value_conversion.h"
 
 #include "platform/format/date_time_format.h"
+#include "platform/format/decimal.h"
 #include "platform/format/float_text.h"
 
 #include <cmath>
@@ -60,6 +61,8 @@ bool NumericValue::IsFinite() const { return isInteger || std::isfinite(real); }
 
 DecimalDigits NumericValue::Digits() const
 {
+    if (exact)
+        return *exact;
     return isInteger ? DecimalDigits::FromInteger(integer) : DecimalDigits::FromDouble(real);
 }
 
@@ -83,6 +86,12 @@ std::optional<NumericValue> ToNumber(const QVariant& value)
     case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar:
         return NumberFromText(value.toString());
     default:
+        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal& d = *static_cast<const Decimal*>(value.constData());
+            NumericValue number = Real(d.ToDouble());
+            number.exact = d.Digits();
+            return number;
+        }
         return std::nullopt;
     }
 }
@@ -163,6 +172,8 @@ QString PlainText(const QVariant& value, const FormatSettings& settings)
     case QMetaType::QTime:
         return FormatDateTime(QStringLiteral("tt"), ToDateTime(value).value_or(QDateTime()), settings);
     default:
+        if (value.metaType() == QMetaType::fromType<Decimal>())
+            return GeneralText(static_cast<const Decimal*>(value.constData())->Digits(), 38, 0, settings);
         return value.toString();
     }
 }

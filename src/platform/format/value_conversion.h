@@ -12,12 +12,13 @@
 
 namespace kx::format {
 
-// Integers (bool as 1/0), floats and texts that read as a number ("12", "-3.5", "1e5").
+// Integers (bool as 1/0), floats, Decimals (exact) and texts that read as a number ("12", "-3.5", "1e5").
 // Whole numbers stay exact; NaN and infinities come back as doubles.
 struct NumericValue {
     bool isInteger = false;
     qint64 integer = 0;
     double real = 0;
+    std::optional<DecimalDigits> exact;  // a Decimal's own digits
 
     double ToDouble() const { return isInteger ? double(integer) : real; }
     bool IsFinite() const;

@@ -173,7 +173,8 @@ void TestMasterChecks::missingCodesShowTheirMessage_data()
                                           << u"查無此貨運公司代號"_s;
     QTest::newRow("phrase group 3 E0300") << u"CheckVEW6"_s << QStringList{u"001"_s, u"3"_s, u"C01"_s}
                                           << u"查無此片語代號"_s;
-    QTest::newRow("phrase group p E0373") << u"CheckVEW6"_s << QStringList{u"001"_s, u"p"_s, u"P1"_s}
+    // Codes compare without regard to case as on the server, so group p must miss P's P1.
+    QTest::newRow("phrase group p E0373") << u"CheckVEW6"_s << QStringList{u"001"_s, u"p"_s, u"P9"_s}
                                           << u"查無此片語代號（類別 p）"_s;
     QTest::newRow("phrase group V1 E03V1") << u"CheckVEW6"_s << QStringList{u"001"_s, u"V1"_s, u"V01"_s}
                                            << u"查無此片語代號（類別 V1）"_s;

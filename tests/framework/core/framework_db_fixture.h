@@ -1,14 +1,14 @@
 #pragma once
 // What the database tests of the framework share: a fresh demo database file per test opened
 // as xDB, and a way to see (and answer) the message dialog a routine shows.
+#include "framework/core/erp_sql_functions.h"
 #include "framework/core/message_lookup.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/pub_form.h"
 #include "framework/core/shared_queries.h"
 #include "platform/data/connection.h"
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
-#include "platform/data/xdb.h"
 
 #include "modal_driver.h"
 #include "screenshot.h"
@@ -30,6 +30,7 @@ public:
     {
         path_ = dir_.path() + QStringLiteral("/demo.db");
         CreateDemoDatabase(path_);
+        InstallErpSqlFunctions();
         connection_ = std::make_unique<Connection>(QStringLiteral("sqlite:") + path_);
         CreateSharedQueries();
         InstallMessageLookup();

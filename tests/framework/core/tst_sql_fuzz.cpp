@@ -113,6 +113,10 @@ void TestSqlFuzz::hostileTextsTravelUnchanged()
             QVERIFY2(exact.contains(key), qPrintable(key));
         else
             QCOMPARE(exact, QStringList{key});
+        // As on the server: a '[' opens a character class in a LIKE pattern ("[MSG]" matches one
+        // of M, S, G, not itself), and a key of blanks only equals '' so NO_DS>'' leaves it out.
+        if (key.contains(u'[') || key.trimmed().isEmpty())
+            continue;
         for (const QString& mode : {u"R"_s, u"L"_s, u"A"_s}) {
             const QStringList like = Column(db, u"select NO_DS from DEFSIGN where NO_DS>'' "_s +
                                                     LikeCond(u"NO_DS"_s, key, mode, u"and"_s));

@@ -3,7 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
-#include "platform/data/xdb.h"
+#include "platform/data/default_connection.h"
 
 #include <QProcess>
 #include <QSysInfo>
@@ -320,11 +320,11 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(DatabaseError, query.Open());
     {
       Connection db("sqlite:" + path_);
-      kx::xDB = &db;
+      kx::DefaultConnection() = &db;
       query.Open();
       QCOMPARE(query.FieldByName("N").AsInteger(), 0);
     }
-    QCOMPARE(kx::xDB, nullptr);  // a closed connection does not stay behind as xDB
+    QCOMPARE(kx::DefaultConnection(), nullptr);  // a closed connection does not stay behind
   }
 
   void transactions_commit_or_roll_back() {

@@ -2,7 +2,7 @@
 // and columns the framework's statements name, and the demo company, user and messages.
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,11 @@
 // The T-SQL adapter against a real SQLite file: the framework's statement forms in, rows out.
 #include "platform/data/connection.h"
+#include "platform/data/connection_functions.h"
 #include "platform/data/database_error.h"
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,15 @@ class TsqlAdapterTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
+    // A function as the framework adds its database functions: it reads the connection's tables.
+    kx::AddSqliteFunction("fx_Probe", 2, [](const QSqlDatabase& db, const QVariantList& args) {
+      if (args.value(1).typeId() == QMetaType::LongLong) return args.value(1);
+      QSqlQuery query(db);
+      query.prepare("SELECT NAM_P FROM PRO WHERE COMP_P=? AND NUM_P=?");
+      query.addBindValue(args.value(0));
+      query.addBindValue(args.value(1));
+      return query.exec() && query.next() ? query.value(0) : QVariant();
+    });
     kx::CreateDemoDatabase(dir_.filePath("template.db"));
   }
 
@@ -65,12 +76,10 @@ private slots:
     QTest::newRow("top n in a subquery")
         << "" << "select NAM_P from PRO where NUM_P in (select top 1 NUM_D from VED order by AM_D desc)"
         << "27 吋顯示器";
-    QTest::newRow("product name with specification")
-        << "" << "select dbo.fx_LookProName(N'001',N'P-1001') as PRO" << "USB 傳輸線\r\n1 公尺 黑色";
-    QTest::newRow("product name alone")
-        << "" << "select dbo.fx_LookProName(N'001',N'P-1002') as PRO" << "無線滑鼠";
-    QTest::newRow("unknown product is null")
-        << "" << "select ISNULL(dbo.fx_LookProName(N'001',N'NONE'), N'-') as PRO" << "-";
+    QTest::newRow("database function added by a layer above")
+        << "" << "select dbo.fx_Probe(N'001',N'P-1002') as PRO, fx_Probe(N'001', 2) as N" << "無線滑鼠|2";
+    QTest::newRow("added function giving null")
+        << "" << "select ISNULL(dbo.fx_Probe(N'001',N'NONE'), N'-') as PRO" << "-";
     QTest::newRow("right of a program whose type is barred")
         << ""
         << "select RUN_W5 from VEW5 a where COMP_W5=N'001' and USR_W5=2 and PRG_W5=N'AG2'\r\n"
@@ -123,20 +132,15 @@ private slots:
     QTest::newRow("temp table created and filled")
         << "create table #W (A int, B nvarchar(10))\ninsert into #W (A,B) values (1,N'x')"
         << "select A, B from #W" << "1|x";
+    QTest::newRow("plus joins texts") << "" << "select N'a' + N'b' as T" << "ab";
+    QTest::newRow("plus joins text columns, adds numbers")
+        << "" << "select NUM_P + N'/' + UNI_P, NN_K + 1 from PRO, K_LISTM where NUM_P=N'P-1002'"
+        << "P-1002/PCS|1";
     QTest::newRow("select inside if")
         << "" << "IF OBJECT_ID(N'tempdb..#W') IS NULL select 1 as A else select 2 as A" << "1";
   }
 
-  void statement_forms() {
-    QFETCH(QString, batch);
-    QFETCH(QString, select);
-    QFETCH(QString, rows);
-    if (!batch.isEmpty()) db_->ExecSQL(batch);
-    Query query(db_.get());
-    query.SetSQL(select);
-    query.Open();
-    QCOMPARE(RowsText(query), rows);
-  }
+  void statement_forms() { RunBatchAndSelect(); }
 
   void snapshot_reads_back_with_its_source_types() {
     db_->ExecSQL(kSnapshot);
@@ -145,7 +149,7 @@ private slots:
     query.Open();
     QCOMPARE(query.RecordCount(), 2);
     QCOMPARE(query.FieldByName("NN_D").DataType(), ColumnType::Integer);
-    QCOMPARE(query.FieldByName("QUAN_D").DataType(), ColumnType::Float);
+    QCOMPARE(query.FieldByName("QUAN_D").DataType(), ColumnType::Decimal);
     QCOMPARE(query.FieldByName("PRO_D").DataType(), ColumnType::WideString);
     QCOMPARE(query.FieldByName("PRO_D").Size(), 80);
     QCOMPARE(query.FieldByName("REM_D").DataType(), ColumnType::WideMemo);
@@ -204,6 +208,101 @@ private slots:
     QVERIFY(check.FieldByName("CONTROL_F").IsNull());
   }
 
+  // Keys compare as on the server: case-insensitive, trailing blanks ignored, through the index.
+  void text_keys_compare_as_the_server_does_data() {
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("rows");
+
+    QTest::newRow("lookup in lower case")
+        << "" << "select BTN_MS from MSG where NUM_MS=N'e0204'" << "001";
+    QTest::newRow("lookup with a trailing blank")
+        << "" << "select BTN_MS from MSG where NUM_MS=N'E0204 '" << "001";
+    QTest::newRow("in list") << "" << "select NUM_MS from MSG where NUM_MS in (N'e0300 ', N'x')"
+                             << "E0300";
+    QTest::newRow("join on keys of other case and blanks")
+        << "create table #K (NO nvarchar(20))\ninsert into #K (NO) values (N'zenka  ')"
+        << "select NAM_W2 from VEW2 join #K on NO_W2=NO where COMP_W2=N'001'" << "系統管理者";
+    QTest::newRow("order by and distinct ignore case and blanks")
+        << "create table #O (T nvarchar(10))\n"
+           "insert into #O (T) values (N'b'),(N'A'),(N'a '),(N'C'),(N'B')"
+        << "select count(distinct T) from #O" << "3";
+    QTest::newRow("order by")
+        << "create table #O (N int, T nvarchar(10))\n"
+           "insert into #O (N, T) values (1,N'b'),(2,N'A'),(3,N'c'),(4,N'B  ')"
+        << "select N from #O order by T, N" << "2;1;4;3";
+    QTest::newRow("like ignores case beyond ASCII too")
+        << "" << "select count(*) from MSG where NUM_MS like N'e02%' and N'ÄBC' like N'äb_'" << "1";
+    QTest::newRow("like with a character class")
+        << "" << "select NUM_MS from MSG where NUM_MS like N'E030[01]' order by NUM_MS" << "E0300;E0301";
+    QTest::newRow("like with a negated class and escape")
+        << "" << "select count(*) from MSG where NUM_MS like N'E030[^0-8]' and N'5%' like N'5!%' escape '!'"
+        << "1";
+    QTest::newRow("select into keeps the collation")
+        << "select NUM_MS into #M from MSG" << "select count(*) from #M where NUM_MS=N'w9995 '" << "1";
+    QTest::newRow("cast text compares as the server does")
+        << "" << "select count(*) from MSG where cast(NUM_MS as nvarchar(10))=N'e0204'" << "1";
+    QTest::newRow("a case-sensitive collation keeps case, drops blanks")
+        << "" << "select count(*) from MSG where NUM_MS=N'e0204 ' collate Chinese_Taiwan_Stroke_CS_AS"
+        << "0";
+  }
+
+  void text_keys_compare_as_the_server_does() { RunBatchAndSelect(); }
+
+  // The framework's message lookup with the keys a user types.
+  void message_lookup_finds_codes_of_any_case() {
+    for (const QString code : {"e0204", "E0204 ", "e0204  "}) {
+      Query query(db_.get());
+      query.SetSQL("select * from MSG");
+      query.AddSQL("where NUM_MS=:NUM_MS");
+      query.ParamByName("NUM_MS").SetAsWideString(code);
+      query.Open();
+      QCOMPARE(query.RecordCount(), 1);
+      QCOMPARE(query.FieldByName("NUM_MS").AsString(), QString("E0204"));
+    }
+  }
+
+  // The primary key's index is built with the collation: it finds the row and refuses a key that
+  // differs only in case or trailing blanks.
+  void key_index_uses_the_collation() {
+    QSqlQuery explain(db_->Database());
+    QVERIFY(explain.exec("explain query plan select * from MSG where NUM_MS='e0204'"));
+    QVERIFY(explain.next());
+    QVERIFY2(explain.value(3).toString().contains("INDEX"), qPrintable(explain.value(3).toString()));
+    QVERIFY_THROWS_EXCEPTION(kx::DatabaseError,
+                             db_->ExecSQL("insert into MSG (NUM_MS, MSG1_MS) values (N'e0204 ', N'x')"));
+  }
+
+  // Where the adapter cannot tell texts from numbers it refuses, and the error names the statement.
+  void plus_of_a_parameter_is_refused() {
+    Query query(db_.get());
+    query.SetSQL("select :A + N'x' as T");
+    query.ParamByName("A").SetAsWideString("a");
+    try {
+      query.Open();
+      QFAIL("no error raised");
+    } catch (const kx::DatabaseError& error) {
+      QCOMPARE(error.Statement(), QString("select :A + N'x' as T"));
+    }
+  }
+
+  // The schema is T-SQL: the change log's documents number themselves and get the time of saving.
+  void schema_identity_and_default_time() {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    db_->ExecSQL("insert into RCLD (COMP_RD, RID_RD) values (N'001', N'A')\n"
+                 "insert into RCLD (COMP_RD, RID_RD) values (N'001', N'B')");
+    Query query(db_.get());
+    query.SetSQL("select SEQ_RD, TIM_RD from RCLD order by SEQ_RD");
+    query.Open();
+    QCOMPARE(RowsText(query).section('|', 0, 0), QString("1"));
+    QCOMPARE(query.RecordCount(), 2);
+    query.Last();
+    QCOMPARE(query.FieldByName("SEQ_RD").AsInteger(), 2);
+    const QDateTime saved = query.FieldByName("TIM_RD").AsDateTime();
+    QVERIFY2(saved >= before && saved <= QDateTime::currentDateTime().addSecs(1),
+             qPrintable(saved.toString(Qt::ISODate)));
+  }
+
   void failing_statement_names_what_the_caller_wrote() {
     const QString statement = "select * from NO_SUCH_TABLE where A=N'x'";
     try {
@@ -217,6 +316,18 @@ private slots:
   }
 
 private:
+  // The data row's batch, then its select compared with the expected rows.
+  void RunBatchAndSelect() {
+    QFETCH(QString, batch);
+    QFETCH(QString, select);
+    QFETCH(QString, rows);
+    if (!batch.isEmpty()) db_->ExecSQL(batch);
+    Query query(db_.get());
+    query.SetSQL(select);
+    query.Open();
+    QCOMPARE(RowsText(query), rows);
+  }
+
   QTemporaryDir dir_;
   int cases_ = 0;
   std::unique_ptr<Connection> db_;

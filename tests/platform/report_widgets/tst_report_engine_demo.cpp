@@ -2,7 +2,7 @@
 // prepared with master/detail records from SQLite, shown in the preview, written to PDF and XLSX.
 #include "platform/data/connection.h"
 #include "platform/data/dataset_connection.h"
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
 #include "platform/report/engine/report_engine.h"
 #include "platform/report/export/pdf_export.h"

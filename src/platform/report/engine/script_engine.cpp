@@ -77,8 +77,9 @@ QVariant NullFor(FieldType type)
 {
     switch (type) {
     case FieldType::String: case FieldType::WideString: case FieldType::Memo:
+    case FieldType::WideMemo:
         return QString();
-    case FieldType::Integer: case FieldType::Float: case FieldType::Currency:
+    case FieldType::Integer: case FieldType::Float: case FieldType::Decimal: case FieldType::Currency:
         return 0;
     case FieldType::Boolean:
         return false;

@@ -1,5 +1,5 @@
 // kx_make_demo_db OUT.db [--force]: writes a fresh demo ERP database.
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 
 #include <QCoreApplication>
 #include <QStringList>

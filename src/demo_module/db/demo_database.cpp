@@ -1,4 +1,4 @@
-#include "platform/data/demo_db/demo_database.h"
+#include "demo_module/db/demo_database.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"

@@ -1,7 +1,0 @@
-#include "platform/data/xdb.h"
-
-namespace kx {
-
-Connection* xDB = nullptr;
-
-}  // namespace kx
