@@ -1,5 +1,5 @@
 #pragma once
-
+// The demo ERP database: its SQL and the builder of a fresh database file.
 #include <QString>
 
 namespace kx {

@@ -1,5 +1,5 @@
 #pragma once
-
+// The database connection: SQLite by default, ODBC to SQL Server in production.
 #include "platform/data/query_param.h"
 #include "platform/data/statement_log.h"
 #include "platform/data/tsql_runner.h"

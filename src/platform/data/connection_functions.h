@@ -1,5 +1,5 @@
 #pragma once
-
+// Scalar SQL functions the framework's statements expect, registered on SQLite connections.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>

@@ -1,5 +1,5 @@
 #pragma once
-
+// Session numbers (@@spid) for SQLite connections, kept in the database file itself.
 #include <QSqlDatabase>
 
 namespace kx {

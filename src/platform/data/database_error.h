@@ -1,5 +1,5 @@
 #pragma once
-
+// The error of a statement that failed or could not be run, naming the statement.
 #include "platform/base/error.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-
+// A query with named parameters on the framework connection: open, step through, execute.
 #include "platform/data/query_field.h"
 #include "platform/data/query_param.h"
 #include "platform/data/tsql_runner.h"

@@ -1,5 +1,5 @@
 #pragma once
-
+// Column types and values of query results, as the data layer sees them.
 #include <QDateTime>
 #include <QString>
 #include <QVariant>

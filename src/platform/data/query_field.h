@@ -1,5 +1,5 @@
 #pragma once
-
+// One column of a query's current row, read as text, number, date or flag.
 #include "platform/data/query_column.h"
 
 #include <QDateTime>

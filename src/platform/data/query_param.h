@@ -1,5 +1,5 @@
 #pragma once
-
+// Named query parameters with their types and values.
 #include <QDateTime>
 #include <QString>
 #include <QVariant>

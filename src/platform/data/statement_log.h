@@ -1,5 +1,5 @@
 #pragma once
-
+// The log of statements as the framework issued them, for tests and diagnostics.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-
+// A translated T-SQL statement: the steps SQLite runs, with their parameters.
 #include "platform/data/query_column.h"
 
 #include <QHash>

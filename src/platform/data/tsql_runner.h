@@ -1,5 +1,5 @@
 #pragma once
-
+// Runs translated T-SQL steps on one SQLite connection: temp tables, IF branches, results.
 #include "platform/data/query_column.h"
 #include "platform/data/tsql_program.h"
 

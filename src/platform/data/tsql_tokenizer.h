@@ -1,5 +1,5 @@
 #pragma once
-
+// Splits T-SQL text into tokens: words, names, literals, comments, operators.
 #include <QString>
 #include <QStringView>
 

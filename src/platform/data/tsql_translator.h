@@ -1,5 +1,5 @@
 #pragma once
-
+// Translates the framework's T-SQL into statements SQLite can run.
 #include "platform/data/tsql_program.h"
 
 #include <QString>
