@@ -36,10 +36,18 @@ public:
     void Reload()
     {
         beginResetModel();
+        count_ = rowCount({});
         endResetModel();
+    }
+    // Rows read again only when their number changed, so an open choice is not lost.
+    void Sync()
+    {
+        if (rowCount({}) != count_)
+            Reload();
     }
 
 private:
+    int count_ = 0;
     DBLookupCombo* box_;
 };
 
@@ -108,7 +116,7 @@ int DBLookupCombo::RowOfKey(const QVariant& key) const
 void DBLookupCombo::Show()
 {
     loading_ = true;
-    rows_->Reload();
+    rows_->Sync();
     const Field* target = KeyTarget();
     setCurrentIndex(target ? RowOfKey(target->Value()) - 1 : -1);
     loading_ = false;
