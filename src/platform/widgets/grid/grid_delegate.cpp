@@ -41,7 +41,7 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
                        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
     if (!click && !space)
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        return event->type() == QEvent::MouseButtonDblClick; // a press still moves the current cell
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }

@@ -131,6 +131,9 @@ bool DataGrid::HandleGridKey(QKeyEvent* event)
     case Qt::Key_Enter:
         if (mods != Qt::NoModifier)
             return false;
+        // Enter in the cell editor: the editor commits and closes itself.
+        if (state() == QAbstractItemView::EditingState && !options_.testFlag(dgEnterToTab))
+            return true;
         if (options_.testFlag(dgEnterToTab))
             MoveToNextCell(false);
         else if (currentIndex().isValid())
