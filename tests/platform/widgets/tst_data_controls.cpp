@@ -43,10 +43,10 @@ public:
         orders.AddField(QStringLiteral("DT"), FieldType::Date);
         orders.AddField(QStringLiteral("CUST"), FieldType::WideString, 5);
         orders.CreateDataSet();
-        orders.AppendRecord({QStringLiteral("A001"), QStringLiteral("first"), QStringLiteral("C"), QStringLiteral("y"),
-                             QDate(2026, 12, 14), QStringLiteral("C001")});
-        orders.AppendRecord({QStringLiteral("A002"), QString(), QStringLiteral("K"), QStringLiteral("N"), QVariant(),
-                             QStringLiteral("C002")});
+        orders.AppendRecord({QStringLiteral("A001"), QStringLiteral("first"), QStringLiteral("C"),
+                             QStringLiteral("y"), QDate(2026, 12, 14), QStringLiteral("C001")});
+        orders.AppendRecord({QStringLiteral("A002"), QString(), QStringLiteral("K"), QStringLiteral("N"),
+                             QVariant(), QStringLiteral("C002")});
         orders.CommitUpdates();
         orders.First();
         source.SetDataSet(&orders);

@@ -29,13 +29,15 @@ void FillItems(Dataset& ds, int rows)
 {
     if (ds.FieldCount() == 0) {
         ds.AddField(QStringLiteral("CODE"), FieldType::WideString, 10);
-        ds.AddField(QStringLiteral("NAME"), FieldType::WideString, 20)->SetDisplayLabel(QStringLiteral(u"品名"));
+        ds.AddField(QStringLiteral("NAME"), FieldType::WideString, 20)
+            ->SetDisplayLabel(QStringLiteral(u"品名"));
         ds.AddField(QStringLiteral("QTY"), FieldType::Integer);
         ds.AddField(QStringLiteral("OK"), FieldType::String, 1);
     }
     ds.CreateDataSet();
     for (int i = 1; i <= rows; ++i)
-        ds.AppendRecord({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral(u"品%1").arg(i), i * 10,
+        ds.AppendRecord({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
+                         QStringLiteral(u"品%1").arg(i), i * 10,
                          i % 2 ? QStringLiteral("Y") : QStringLiteral("N")});
     ds.CommitUpdates();
     ds.First();
@@ -94,8 +96,8 @@ private slots:
     {
         form = std::make_unique<GridForm>();
         FillItems(form->items, 20);
-        form->gdItems->SetSelected({QStringLiteral("CODE\t6\t編號"), QStringLiteral("NAME\t12\t"), QStringLiteral("QTY\t5\t數量"),
-                                    QStringLiteral("OK\t3\tOK")});
+        form->gdItems->SetSelected({QStringLiteral("CODE\t6\t編號"), QStringLiteral("NAME\t12\t"),
+                                    QStringLiteral("QTY\t5\t數量"), QStringLiteral("OK\t3\tOK")});
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->gdItems->setFocus();
@@ -137,16 +139,26 @@ void DataGridTest::selectedColumnsParse_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("full") << "CODE\t10\t編號" << "CODE" << 10 << u"編號"_qs << false;
-    QTest::newRow("read-only mark") << "QTY\t5\t數量\tT\tgroup" << "QTY" << 5 << u"數量"_qs << true;
-    QTest::newRow("field only") << "NAME" << "NAME" << -1 << "" << false;
-    QTest::newRow("width not a number") << "NAME\tabc\tX" << "NAME" << -1 << "X" << false;
-    QTest::newRow("negative width") << "NAME\t-4\tX" << "NAME" << -1 << "X" << false;
-    QTest::newRow("line end kept off") << "NAME\t7\tTitle\r\n" << "NAME" << 7 << "Title" << false;
-    QTest::newRow("spaces round the name") << "  NAME \t 8 \tT~2" << "NAME" << 8 << "T~2" << false;
-    QTest::newRow("no field") << "\t10\tX" << "" << 10 << "X" << false;
-    QTest::newRow("empty") << "" << "" << -1 << "" << false;
-    QTest::newRow("tabs only") << "\t\t\t" << "" << -1 << "" << false;
+    QTest::newRow("full") << "CODE\t10\t編號"
+                          << "CODE" << 10 << u"編號"_qs << false;
+    QTest::newRow("read-only mark") << "QTY\t5\t數量\tT\tgroup"
+                                    << "QTY" << 5 << u"數量"_qs << true;
+    QTest::newRow("field only") << "NAME"
+                                << "NAME" << -1 << "" << false;
+    QTest::newRow("width not a number") << "NAME\tabc\tX"
+                                        << "NAME" << -1 << "X" << false;
+    QTest::newRow("negative width") << "NAME\t-4\tX"
+                                    << "NAME" << -1 << "X" << false;
+    QTest::newRow("line end kept off") << "NAME\t7\tTitle\r\n"
+                                       << "NAME" << 7 << "Title" << false;
+    QTest::newRow("spaces round the name") << "  NAME \t 8 \tT~2"
+                                           << "NAME" << 8 << "T~2" << false;
+    QTest::newRow("no field") << "\t10\tX"
+                              << "" << 10 << "X" << false;
+    QTest::newRow("empty") << ""
+                           << "" << -1 << "" << false;
+    QTest::newRow("tabs only") << "\t\t\t"
+                               << "" << -1 << "" << false;
 }
 
 void DataGridTest::selectedColumnsParse()
@@ -167,15 +179,18 @@ void DataGridTest::selectedColumnsParse()
 void DataGridTest::brokenListsNeverBreakTheGrid()
 {
     DataGrid* g = form->gdItems;
-    g->SetSelected({QString(), QStringLiteral("\t\t"), QStringLiteral("NOPE\t5\t沒有"), QStringLiteral("NAME\tx"),
-                    QStringLiteral("QTY\t99999999999999\t大"), QStringLiteral(";;;"), QStringLiteral("CODE\t0")});
+    g->SetSelected({QString(), QStringLiteral("\t\t"), QStringLiteral("NOPE\t5\t沒有"),
+                    QStringLiteral("NAME\tx"), QStringLiteral("QTY\t99999999999999\t大"),
+                    QStringLiteral(";;;"), QStringLiteral("CODE\t0")});
     QCOMPARE(g->ColumnCount(), 5);
-    QCOMPARE(Titles(*g), (QStringList{QStringLiteral(u"沒有"), QStringLiteral(u"品名"), QStringLiteral(u"大"),
-                                      QStringLiteral(";;;"), QStringLiteral("CODE")}));
+    QCOMPARE(Titles(*g),
+             (QStringList{QStringLiteral(u"沒有"), QStringLiteral(u"品名"), QStringLiteral(u"大"),
+                          QStringLiteral(";;;"), QStringLiteral("CODE")}));
     QCOMPARE(g->Column(1).width, 20); // not a number: the field's own display width
     QCOMPARE(g->model()->data(g->model()->index(0, 0)).toString(), QString()); // unknown field: empty cells
     QCOMPARE(g->model()->data(g->model()->index(0, 1)).toString(), QStringLiteral(u"品1"));
-    g->SetControlType({QStringLiteral("NAME;CheckBox"), QStringLiteral(";CustomEdit;x"), QStringLiteral("QTY;CustomEdit;")});
+    g->SetControlType({QStringLiteral("NAME;CheckBox"), QStringLiteral(";CustomEdit;x"),
+                       QStringLiteral("QTY;CustomEdit;")});
     QVERIFY(!g->grab().isNull()); // draws
     form->items.Close();
     QVERIFY(!g->grab().isNull());
@@ -185,8 +200,8 @@ void DataGridTest::brokenListsNeverBreakTheGrid()
 void DataGridTest::controlTypesParse()
 {
     const QList<ControlTypeEntry> e = ParseControlTypes(
-        {QStringLiteral("OK;CheckBox;Y;N"), QStringLiteral("CUST;CustomEdit;lcCust"), QStringLiteral("broken"),
-         QStringLiteral("X;Spin;1"), QStringLiteral("Z;CustomEdit;"), QString()});
+        {QStringLiteral("OK;CheckBox;Y;N"), QStringLiteral("CUST;CustomEdit;lcCust"),
+         QStringLiteral("broken"), QStringLiteral("X;Spin;1"), QStringLiteral("Z;CustomEdit;"), QString()});
     QCOMPARE(e.size(), 4);
     QCOMPARE(e[0].kind, ControlTypeEntry::CheckBox);
     QCOMPARE(e[0].param1, QStringLiteral("Y"));
@@ -252,8 +267,10 @@ void DataGridTest::editingReachesTheSqliteFile()
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("create table ITEM (CODE varchar(10) primary key, NAME nvarchar(20), QTY int)")));
-        QVERIFY(q.exec(QStringLiteral("insert into ITEM values ('A1', 'one', 1), ('A2', 'two', 2), ('A3', 'three', 3)")));
+        QVERIFY(q.exec(
+            QStringLiteral("create table ITEM (CODE varchar(10) primary key, NAME nvarchar(20), QTY int)")));
+        QVERIFY(q.exec(QStringLiteral(
+            "insert into ITEM values ('A1', 'one', 1), ('A2', 'two', 2), ('A3', 'three', 3)")));
         Dataset ds;
         DataSource src;
         src.SetDataSet(&ds);
@@ -269,7 +286,8 @@ void DataGridTest::editingReachesTheSqliteFile()
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         QCOMPARE(grid.ColumnCount(), 3);
         QCOMPARE(grid.model()->rowCount(), 3);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(1, 1)).center());
         QCOMPARE(ds.RecNo(), 2);
         Type(QStringLiteral("二"));
         Key(Qt::Key_Return);
@@ -288,7 +306,10 @@ void DataGridTest::editingReachesTheSqliteFile()
 void DataGridTest::escapeInTheEditorOnlyDropsTheCell()
 {
     int asked = 0;
-    DataGrid::DiscardHook = [&](DataGrid&) { ++asked; return true; };
+    DataGrid::DiscardHook = [&](DataGrid&) {
+        ++asked;
+        return true;
+    };
     DataGrid* g = form->gdItems;
     g->SetSelectedField(QStringLiteral("NAME"));
     Type(QStringLiteral("XX"));
@@ -330,7 +351,10 @@ void DataGridTest::escapeAsksBeforeDiscardingChanges()
 void DataGridTest::escapeCancelsUntouchedNewRow()
 {
     int asked = 0;
-    DataGrid::DiscardHook = [&](DataGrid&) { ++asked; return false; };
+    DataGrid::DiscardHook = [&](DataGrid&) {
+        ++asked;
+        return false;
+    };
     form->items.SetRecNo(5);
     form->items.Insert();
     QCOMPARE(form->gdItems->model()->rowCount(), 21);
@@ -363,10 +387,12 @@ void DataGridTest::fieldsDecideColumnsWithUseTFields()
     DataGrid* g = form->gdItems;
     form->items.FieldByName(QStringLiteral("OK"))->SetVisible(false);
     g->SetUseTFields(true);
-    QCOMPARE(Titles(*g), (QStringList{QStringLiteral("CODE"), QStringLiteral(u"品名"), QStringLiteral("QTY")}));
+    QCOMPARE(Titles(*g),
+             (QStringList{QStringLiteral("CODE"), QStringLiteral(u"品名"), QStringLiteral("QTY")}));
     QCOMPARE(g->Column(1).width, 20);
-    QCOMPARE(g->Selected(), (QStringList{QStringLiteral("CODE\t10\tCODE"), QStringLiteral(u"NAME\t20\t品名"),
-                                         QStringLiteral("QTY\t10\tQTY")}));
+    QCOMPARE(g->Selected(),
+             (QStringList{QStringLiteral("CODE\t10\tCODE"), QStringLiteral(u"NAME\t20\t品名"),
+                          QStringLiteral("QTY\t10\tQTY")}));
     // Moving a field moves its column when the grid is told to look again.
     form->items.FieldByName(QStringLiteral("QTY"))->SetIndex(0);
     g->ApplySelected();
@@ -471,7 +497,8 @@ void DataGridTest::colours()
     g->SetTitleColor(0x00FF0000);
     g->SetTitleFontColor(0x0000FF00);
     QCOMPARE(g->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::blue));
-    QCOMPARE(g->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::green));
+    QCOMPARE(g->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+             QColor(Qt::green));
     QFont title(QStringLiteral("Noto Sans CJK TC"));
     title.setPointSize(14);
     g->SetTitleFont(title);
@@ -491,14 +518,15 @@ void DataGridTest::millionRowsOpenAndScroll()
 {
     Dataset big;
     int n = 0;
-    big.Load({{QStringLiteral("ID"), FieldType::Integer, 0}, {QStringLiteral("TXT"), FieldType::WideString, 20}},
-             [&n](QVariantList& row) {
-                 if (n >= 1000000)
-                     return false;
-                 ++n;
-                 row = {n, QStringLiteral("row %1").arg(n)};
-                 return true;
-             });
+    big.Load(
+        {{QStringLiteral("ID"), FieldType::Integer, 0}, {QStringLiteral("TXT"), FieldType::WideString, 20}},
+        [&n](QVariantList& row) {
+            if (n >= 1000000)
+                return false;
+            ++n;
+            row = {n, QStringLiteral("row %1").arg(n)};
+            return true;
+        });
     DataSource src;
     src.SetDataSet(&big);
     DataGrid grid;

@@ -93,7 +93,9 @@ void FormTest::hooksRunAroundTheFormsHandlers()
     QCOMPARE(log, (QStringList{QStringLiteral("CreateHook:"), QStringLiteral("OnCreate")}));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(log.mid(2), (QStringList{QStringLiteral("ShowHook"), QStringLiteral("OnShow"), QStringLiteral("ShownHook")}));
+    QCOMPARE(
+        log.mid(2),
+        (QStringList{QStringLiteral("ShowHook"), QStringLiteral("OnShow"), QStringLiteral("ShownHook")}));
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_sample_form"));
 
     // A form made with plain new still runs its creation handlers once, before showing.
@@ -102,9 +104,11 @@ void FormTest::hooksRunAroundTheFormsHandlers()
     plain.show();
     plain.hide();
     plain.show();
-    QCOMPARE(log, (QStringList{QStringLiteral("CreateHook:"), QStringLiteral("OnCreate"), QStringLiteral("ShowHook"),
-                               QStringLiteral("OnShow"), QStringLiteral("ShownHook"), QStringLiteral("ShowHook"),
-                               QStringLiteral("OnShow"), QStringLiteral("ShownHook")}));
+    QCOMPARE(
+        log,
+        (QStringList{QStringLiteral("CreateHook:"), QStringLiteral("OnCreate"), QStringLiteral("ShowHook"),
+                     QStringLiteral("OnShow"), QStringLiteral("ShownHook"), QStringLiteral("ShowHook"),
+                     QStringLiteral("OnShow"), QStringLiteral("ShownHook")}));
 }
 
 void FormTest::keyPreviewRunsBeforeTheControl()
@@ -124,8 +128,10 @@ void FormTest::keyPreviewRunsBeforeTheControl()
     QCOMPARE(form.edCode->text(), QStringLiteral("AB"));
     QTest::keyClick(form.edCode, Qt::Key_F5);
     QTest::keyClick(form.edCode, Qt::Key_Return);
-    QCOMPARE(seen, (QStringList{QStringLiteral("form:%1").arg(Qt::Key_A), QStringLiteral("form:%1").arg(Qt::Key_B),
-                                QStringLiteral("form:%1").arg(Qt::Key_F5), QStringLiteral("form:%1").arg(Qt::Key_Return)}));
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("form:%1").arg(Qt::Key_A), QStringLiteral("form:%1").arg(Qt::Key_B),
+                          QStringLiteral("form:%1").arg(Qt::Key_F5),
+                          QStringLiteral("form:%1").arg(Qt::Key_Return)}));
     // A consumed key never reaches the line edit: returnPressed did not fire.
     bool returned = false;
     connect(form.edCode, &QLineEdit::returnPressed, [&] { returned = true; });
@@ -231,8 +237,9 @@ void FormTest::componentsKeepCreationOrder()
     QStringList names;
     for (QObject* c : form.Components())
         names << c->objectName();
-    QCOMPARE(names, (QStringList{QStringLiteral("pnTop"), QStringLiteral("spTop"), QStringLiteral("edCode"),
-                                 QStringLiteral("sbMsg"), QStringLiteral("btOK")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("pnTop"), QStringLiteral("spTop"), QStringLiteral("edCode"),
+                          QStringLiteral("sbMsg"), QStringLiteral("btOK")}));
     // The button lies inside the edit but belongs to the form.
     QCOMPARE(OwnerOf(form.btOK), &form);
     QCOMPARE(form.btOK->parentWidget(), form.edCode);
@@ -286,10 +293,11 @@ void FormTest::splitterDragResizesItsNeighbour()
     QCOMPARE(form.spTop->y(), 80);
     const int clientTop = form.edCode->y();
     QTest::mousePress(form.spTop, Qt::LeftButton, {}, QPoint(100, 1));
-    QMouseEvent move(QEvent::MouseMove, QPointF(100, 41), form.spTop->mapToGlobal(QPointF(100, 41)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 41), form.spTop->mapToGlobal(QPointF(100, 41)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.spTop, &move);
-    QTest::mouseRelease(form.spTop, Qt::LeftButton, {}, QPoint(100, 1)); // the pointer stayed on the moved bar
+    QTest::mouseRelease(form.spTop, Qt::LeftButton, {},
+                        QPoint(100, 1)); // the pointer stayed on the moved bar
     QCOMPARE(form.pnTop->height(), 120);
     QCOMPARE(form.spTop->y(), 120);
     QCOMPARE(form.edCode->y(), clientTop + 40);

@@ -69,10 +69,14 @@ private:
         }
         // Controls of one side keep the order of their positions (stable: ties keep creation order).
         auto by = [](auto key) { return [key](QWidget* a, QWidget* b) { return key(a) < key(b); }; };
-        std::stable_sort(kids[int(Align::Top)].begin(), kids[int(Align::Top)].end(), by([](QWidget* w) { return w->y(); }));
-        std::stable_sort(kids[int(Align::Bottom)].begin(), kids[int(Align::Bottom)].end(), by([](QWidget* w) { return -(w->y() + w->height()); }));
-        std::stable_sort(kids[int(Align::Left)].begin(), kids[int(Align::Left)].end(), by([](QWidget* w) { return w->x(); }));
-        std::stable_sort(kids[int(Align::Right)].begin(), kids[int(Align::Right)].end(), by([](QWidget* w) { return -(w->x() + w->width()); }));
+        std::stable_sort(kids[int(Align::Top)].begin(), kids[int(Align::Top)].end(),
+                         by([](QWidget* w) { return w->y(); }));
+        std::stable_sort(kids[int(Align::Bottom)].begin(), kids[int(Align::Bottom)].end(),
+                         by([](QWidget* w) { return -(w->y() + w->height()); }));
+        std::stable_sort(kids[int(Align::Left)].begin(), kids[int(Align::Left)].end(),
+                         by([](QWidget* w) { return w->x(); }));
+        std::stable_sort(kids[int(Align::Right)].begin(), kids[int(Align::Right)].end(),
+                         by([](QWidget* w) { return -(w->x() + w->width()); }));
         for (QWidget* w : kids[int(Align::Top)]) {
             w->setGeometry(rest.left(), rest.top(), rest.width(), w->height());
             rest.setTop(rest.top() + w->height());

@@ -13,8 +13,8 @@ namespace kx {
 // The control's design values before any zoom.
 struct TKXZoom {
     bool Disable = false; // never zoom this control (on a form: the form)
-    bool Zoom = false;    // has been zoomed
-    bool Rec = false;     // the design values below have been recorded
+    bool Zoom = false; // has been zoomed
+    bool Rec = false; // the design values below have been recorded
     qint32 DesTop = 0;
     qint32 DesLeft = 0;
     qint32 DesWidth = 0;

@@ -32,11 +32,20 @@ QWidget* Splitter::Neighbour() const
     const Align a = SplitterAlign();
     QPoint probe;
     switch (a) {
-    case Align::Top: probe = QPoint(x(), y() - 1); break;
-    case Align::Bottom: probe = QPoint(x(), y() + height()); break;
-    case Align::Left: probe = QPoint(x() - 1, y()); break;
-    case Align::Right: probe = QPoint(x() + width(), y()); break;
-    default: return nullptr;
+    case Align::Top:
+        probe = QPoint(x(), y() - 1);
+        break;
+    case Align::Bottom:
+        probe = QPoint(x(), y() + height());
+        break;
+    case Align::Left:
+        probe = QPoint(x() - 1, y());
+        break;
+    case Align::Right:
+        probe = QPoint(x() + width(), y());
+        break;
+    default:
+        return nullptr;
     }
     const bool towardsStart = a == Align::Top || a == Align::Left;
     for (QObject* o : parent->children()) {
@@ -71,11 +80,20 @@ bool Splitter::MoveTo(int position)
         return false;
     const int delta = position - Position();
     switch (SplitterAlign()) {
-    case Align::Top: n->resize(n->width(), std::max(minSize_, n->height() + delta)); break;
-    case Align::Bottom: n->resize(n->width(), std::max(minSize_, n->height() - delta)); break;
-    case Align::Left: n->resize(std::max(minSize_, n->width() + delta), n->height()); break;
-    case Align::Right: n->resize(std::max(minSize_, n->width() - delta), n->height()); break;
-    default: return false;
+    case Align::Top:
+        n->resize(n->width(), std::max(minSize_, n->height() + delta));
+        break;
+    case Align::Bottom:
+        n->resize(n->width(), std::max(minSize_, n->height() - delta));
+        break;
+    case Align::Left:
+        n->resize(std::max(minSize_, n->width() + delta), n->height());
+        break;
+    case Align::Right:
+        n->resize(std::max(minSize_, n->width() - delta), n->height());
+        break;
+    default:
+        return false;
     }
     // Hidden parents get no resize events: dock now so the position reads right at once.
     if (parentWidget())

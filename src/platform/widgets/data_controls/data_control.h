@@ -10,7 +10,7 @@ namespace kx {
 
 class DataControl {
 public:
-    explicit DataControl(QWidget* control) : link_(new FieldLink(control)) {}
+    explicit DataControl(QWidget* control) : link_(new FieldLink(control)) { }
     virtual ~DataControl() = default;
     DataControl(const DataControl&) = delete;
     DataControl& operator=(const DataControl&) = delete;

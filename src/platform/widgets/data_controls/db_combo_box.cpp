@@ -107,8 +107,8 @@ void DBComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Arrows on a closed list belong to the form's navigation, not to the choice.
-    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
-        !event->modifiers().testFlag(Qt::AltModifier)) {
+    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && !event->modifiers().testFlag(Qt::AltModifier)) {
         event->ignore();
         return;
     }

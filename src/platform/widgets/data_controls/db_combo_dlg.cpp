@@ -7,7 +7,8 @@ namespace kx {
 
 DBComboDlg::DBComboDlg(QWidget* parent) : DBEdit(parent)
 {
-    button_ = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    button_ = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                        QLineEdit::TrailingPosition);
     button_->setText(QStringLiteral("..."));
     connect(button_, &QAction::triggered, this, &DBComboDlg::ButtonClick);
 }

@@ -49,7 +49,8 @@ void DBDateTimePicker::PickDate(const QDate& date)
     if (!f || isReadOnly() || !DataLink().Edit())
         return;
     const QDateTime old = f->IsNull() ? QDateTime() : f->AsDateTime();
-    f->SetValue(QDateTime(date, old.isValid() && f->DataType() == FieldType::DateTime ? old.time() : QTime(0, 0)));
+    f->SetValue(
+        QDateTime(date, old.isValid() && f->DataType() == FieldType::DateTime ? old.time() : QTime(0, 0)));
     DataLink().Reset();
 }
 

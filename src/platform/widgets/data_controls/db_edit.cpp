@@ -29,10 +29,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataControl(this)
     });
 }
 
-QString DBEdit::TextOf(const Field& field) const
-{
-    return hasFocus() ? field.Text() : field.DisplayText();
-}
+QString DBEdit::TextOf(const Field& field) const { return hasFocus() ? field.Text() : field.DisplayText(); }
 
 void DBEdit::Save(Field& field, const QString& text) { field.SetText(text); }
 

@@ -9,7 +9,7 @@ namespace kx {
 
 class DBLookupCombo::RowsModel : public QAbstractListModel {
 public:
-    explicit RowsModel(DBLookupCombo* box) : QAbstractListModel(box), box_(box) {}
+    explicit RowsModel(DBLookupCombo* box) : QAbstractListModel(box), box_(box) { }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -155,8 +155,8 @@ void DBLookupCombo::hidePopup()
 
 void DBLookupCombo::keyPressEvent(QKeyEvent* event)
 {
-    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
-        !event->modifiers().testFlag(Qt::AltModifier)) {
+    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && !event->modifiers().testFlag(Qt::AltModifier)) {
         event->ignore();
         return;
     }

@@ -14,7 +14,10 @@ public:
     explicit ComponentList(QObject* owner) : QObject(owner) { setObjectName(QLatin1String(kListName)); }
     QList<QPointer<QObject>> items;
 
-    void Prune() { items.removeIf([](const QPointer<QObject>& p) { return p.isNull(); }); }
+    void Prune()
+    {
+        items.removeIf([](const QPointer<QObject>& p) { return p.isNull(); });
+    }
 };
 
 ComponentList* ListOf(const QObject* owner, bool create)

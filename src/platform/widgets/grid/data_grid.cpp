@@ -259,9 +259,15 @@ void DataGrid::SetColumnTabStop(int column, bool on)
         model_->MutableColumns()[column].tabStop = on;
 }
 
-bool DataGrid::FieldTabStop(const QString& fieldName) const { return ColumnTabStop(ColumnOfField(fieldName)); }
+bool DataGrid::FieldTabStop(const QString& fieldName) const
+{
+    return ColumnTabStop(ColumnOfField(fieldName));
+}
 
-void DataGrid::SetFieldTabStop(const QString& fieldName, bool on) { SetColumnTabStop(ColumnOfField(fieldName), on); }
+void DataGrid::SetFieldTabStop(const QString& fieldName, bool on)
+{
+    SetColumnTabStop(ColumnOfField(fieldName), on);
+}
 
 // --- Look.
 
@@ -275,16 +281,18 @@ void DataGrid::ApplyLook()
 {
     verticalHeader()->setVisible(options_.testFlag(dgIndicator));
     horizontalHeader()->setVisible(options_.testFlag(dgTitles));
-    setSelectionBehavior(options_.testFlag(dgRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionBehavior(options_.testFlag(dgRowSelect) ? QAbstractItemView::SelectRows
+                                                        : QAbstractItemView::SelectItems);
     setShowGrid(options_.testFlag(dgColLines) || options_.testFlag(dgRowLines));
     setEditTriggers(options_.testFlag(dgEditing) && !options_.testFlag(dgRowSelect)
-                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                         : QAbstractItemView::NoEditTriggers);
     auto* header = horizontalHeader();
     for (int i = 0; i < ColumnCount(); ++i) {
         const bool fixed = i < fixedCols_;
-        const bool resizable = fixed ? options_.testFlag(dgFixedResizable) : options_.testFlag(dgColumnResize);
+        const bool resizable = fixed ? options_.testFlag(dgFixedResizable)
+                                     : options_.testFlag(dgColumnResize);
         header->setSectionResizeMode(i, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
     header->setFont(titleFont_);
@@ -334,8 +342,9 @@ void DataGrid::SetAlternatingRowColor(int color)
 
 bool DataGrid::IsNextRowField(const QString& fieldName) const
 {
-    return !fieldName.isEmpty() &&
-           nextRowFieldName_.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(fieldName, Qt::CaseInsensitive);
+    return !fieldName.isEmpty()
+        && nextRowFieldName_.split(QLatin1Char(';'), Qt::SkipEmptyParts)
+               .contains(fieldName, Qt::CaseInsensitive);
 }
 
 // --- Current cell.

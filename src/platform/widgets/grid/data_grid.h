@@ -139,7 +139,7 @@ private:
     void ApplyWidths();
     void ApplyLook();
     int CharWidth() const;
-    void SyncToDataset();      // the grid follows the dataset's cursor
+    void SyncToDataset(); // the grid follows the dataset's cursor
     void DatasetChanged();
     void StateChanged();
     void SectionResized(int column, int oldSize, int newSize);

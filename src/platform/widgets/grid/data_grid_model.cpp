@@ -7,7 +7,7 @@
 
 namespace kx {
 
-DataGridModel::DataGridModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+DataGridModel::DataGridModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) { }
 
 void DataGridModel::SetDataSet(Dataset* dataset)
 {
@@ -91,8 +91,8 @@ bool DataGridModel::CellChecked(int row, int column) const
 bool DataGridModel::ColumnEditable(int column) const
 {
     const GridColumn& c = columns_.value(column);
-    return c.field && !c.readOnly && !c.field->ReadOnly() && c.field->Kind() != FieldKind::Calculated &&
-           grid_->Options().testFlag(dgEditing) && column >= grid_->FixedCols();
+    return c.field && !c.readOnly && !c.field->ReadOnly() && c.field->Kind() != FieldKind::Calculated
+        && grid_->Options().testFlag(dgEditing) && column >= grid_->FixedCols();
 }
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const

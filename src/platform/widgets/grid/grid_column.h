@@ -12,11 +12,11 @@ class Field;
 struct GridColumn {
     QString fieldName;
     Field* field = nullptr; // resolved while the dataset is open
-    QString title;          // empty: the field's display label
-    int width = 10;         // characters
+    QString title; // empty: the field's display label
+    int width = 10; // characters
     bool tabStop = true;
     bool readOnly = false;
-    QStringList further;    // parts of the selected-columns line after the title
+    QStringList further; // parts of the selected-columns line after the title
     ControlTypeEntry control;
 };
 

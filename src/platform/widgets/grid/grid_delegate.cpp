@@ -9,9 +9,10 @@
 
 namespace kx {
 
-GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) { }
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
 {
     if (!grid_->BeginCellEdit(index))
         return nullptr;
@@ -37,9 +38,9 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     if (!(index.flags() & Qt::ItemIsUserCheckable))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const bool click = event->type() == QEvent::MouseButtonRelease;
-    const bool space = event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
+    const bool space = event->type() == QEvent::KeyPress
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+            || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
     if (!click && !space)
         return event->type() == QEvent::MouseButtonDblClick; // a press still moves the current cell
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;

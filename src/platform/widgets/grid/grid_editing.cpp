@@ -65,7 +65,8 @@ bool DataGrid::CancelEdit()
     if (!ds || !ds->Active())
         return false;
     const DatasetState s = ds->State();
-    if ((s == DatasetState::Edit || s == DatasetState::Insert) && ds->Modified() && DiscardHook && !DiscardHook(*this))
+    if ((s == DatasetState::Edit || s == DatasetState::Insert) && ds->Modified() && DiscardHook
+        && !DiscardHook(*this))
         return false;
     ds->Cancel();
     SyncToDataset();
@@ -154,7 +155,8 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter: {
             const bool back = ke->key() == Qt::Key_Backtab || ke->modifiers().testFlag(Qt::ShiftModifier);
-            const bool move = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || options_.testFlag(dgEnterToTab);
+            const bool move = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab
+                || options_.testFlag(dgEnterToTab);
             CloseCustomEdit(true);
             if (move)
                 MoveToNextCell(back);

@@ -22,9 +22,12 @@ GridIndicator::Mark GridIndicator::MarkOf(int row) const
     if (!ds || !ds->Active() || row + 1 != ds->RecNo())
         return Mark::None;
     switch (ds->State()) {
-    case DatasetState::Edit: return Mark::Edit;
-    case DatasetState::Insert: return Mark::Insert;
-    default: return Mark::Current;
+    case DatasetState::Edit:
+        return Mark::Edit;
+    case DatasetState::Insert:
+        return Mark::Insert;
+    default:
+        return Mark::Current;
     }
 }
 
@@ -54,7 +57,8 @@ void GridIndicator::paintSection(QPainter* painter, const QRect& rect, int logic
         painter->drawPath(arrow);
     } else {
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(rect, Qt::AlignCenter, mark == Mark::Edit ? QStringLiteral("I") : QStringLiteral("*"));
+        painter->drawText(rect, Qt::AlignCenter,
+                          mark == Mark::Edit ? QStringLiteral("I") : QStringLiteral("*"));
     }
     painter->restore();
 }

@@ -29,9 +29,10 @@ void DataGrid::SyncToDataset()
     const bool was = syncing_;
     syncing_ = true;
     const QModelIndex target = model_->index(row, column);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
-                                                  (options_.testFlag(dgRowSelect) ? QItemSelectionModel::Rows
-                                                                                  : QItemSelectionModel::NoUpdate));
+    selectionModel()->setCurrentIndex(
+        target,
+        QItemSelectionModel::ClearAndSelect
+            | (options_.testFlag(dgRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     scrollTo(target);
     syncing_ = was;
 }
@@ -91,8 +92,8 @@ void DataGrid::MoveToNextCell(bool backwards)
             return;
         }
         // Past the last row: a new row, unless this one is a new row nobody has touched.
-        if (options_.testFlag(dgEditing) && source_ && source_->AutoEdit() &&
-            !(ds->State() == DatasetState::Insert && !ds->Modified())) {
+        if (options_.testFlag(dgEditing) && source_ && source_->AutoEdit()
+            && !(ds->State() == DatasetState::Insert && !ds->Modified())) {
             try {
                 ds->Append();
             } catch (...) {

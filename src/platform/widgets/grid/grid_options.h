@@ -22,8 +22,8 @@ enum GridOption : unsigned {
 Q_DECLARE_FLAGS(GridOptions, GridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(GridOptions)
 
-inline constexpr GridOptions DefaultGridOptions =
-    GridOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
-                dgConfirmDelete | dgCancelOnExit);
+inline constexpr GridOptions DefaultGridOptions = GridOptions(dgEditing | dgTitles | dgIndicator
+                                                              | dgColumnResize | dgColLines | dgRowLines
+                                                              | dgTabs | dgConfirmDelete | dgCancelOnExit);
 
 } // namespace kx

@@ -15,7 +15,11 @@ struct SelectedColumn {
     QString widthText; // as written, kept when it is not a number
     QString title;
     QStringList further; // parts after the title
-    bool ReadOnly() const { return !further.isEmpty() && further.first().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0; }
+    bool ReadOnly() const
+    {
+        return !further.isEmpty()
+            && further.first().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    }
 };
 
 QList<SelectedColumn> ParseSelected(const QStringList& lines);
