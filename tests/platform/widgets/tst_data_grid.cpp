@@ -126,6 +126,8 @@ private slots:
     void recordNumberColumn();
     void keysTheGridLeavesReachTheHook();
     void colours();
+    void widthsSurviveNewAndDeletedRows();
+    void fixedColumnsStayInPlace();
     void millionRowsOpenAndScroll();
 
 private:
@@ -512,6 +514,52 @@ void DataGridTest::colours()
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_colours"));
     g->SetAlternatingRowColor(ColorNone);
     QVERIFY(!g->alternatingRowColors());
+}
+
+void DataGridTest::widthsSurviveNewAndDeletedRows()
+{
+    DataGrid* g = form->gdItems;
+    const int before = g->columnWidth(1);
+    QVERIFY(before != g->horizontalHeader()->defaultSectionSize());
+    form->items.Insert();
+    QCOMPARE(g->model()->rowCount(), 21);
+    QCOMPARE(g->columnWidth(1), before);
+    form->items.Cancel();
+    form->items.Delete();
+    QCOMPARE(g->model()->rowCount(), 19);
+    QCOMPARE(g->columnWidth(1), before);
+    QCOMPARE(g->model()->index(0, 0).data().toString(), QStringLiteral("P002"));
+}
+
+void DataGridTest::fixedColumnsStayInPlace()
+{
+    DataGrid* g = form->gdItems;
+    g->SetSelected({QStringLiteral("CODE\t6\t編號"), QStringLiteral("NAME\t40\t"),
+                    QStringLiteral("QTY\t40\t"), QStringLiteral("OK\t40\t")});
+    QVERIFY(!g->FixedColumnsView());
+    g->SetFixedCols(1);
+    QTableView* fixed = g->FixedColumnsView();
+    QVERIFY(fixed && fixed->isVisible());
+    QVERIFY(!fixed->isColumnHidden(0));
+    QVERIFY(fixed->isColumnHidden(1));
+    QCOMPARE(fixed->width(), g->columnWidth(0));
+    // Walking right scrolls the others; the fixed column stays where it was.
+    const int fixedX = fixed->x();
+    g->SetSelectedField(QStringLiteral("OK"));
+    g->scrollTo(g->currentIndex());
+    QVERIFY(g->horizontalScrollBar()->value() > 0);
+    QCOMPARE(fixed->x(), fixedX);
+    QVERIFY(g->visualRect(g->currentIndex()).left() >= g->columnWidth(0));
+    // Rows scroll together, and a click on a fixed cell moves the dataset.
+    form->items.SetRecNo(18);
+    QCOMPARE(fixed->verticalScrollBar()->value(), g->verticalScrollBar()->value());
+    const QModelIndex row3 = g->model()->index(2, 0);
+    g->scrollTo(row3);
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(row3).center());
+    QCOMPARE(form->items.RecNo(), 3);
+    test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_fixed_column"));
+    g->SetFixedCols(0);
+    QVERIFY(!g->FixedColumnsView());
 }
 
 void DataGridTest::millionRowsOpenAndScroll()

@@ -3,12 +3,14 @@
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"
 #include "platform/widgets/color_value.h"
+#include "platform/widgets/grid/frozen_columns.h"
 #include "platform/widgets/grid/grid_delegate.h"
 #include "platform/widgets/grid/grid_indicator.h"
 #include "platform/widgets/grid/selected_columns.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <cmath>
 
 namespace kx {
@@ -32,6 +34,7 @@ DataGrid::DataGrid(QWidget* parent)
     titleFont_ = font();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::SectionResized);
@@ -306,8 +309,31 @@ void DataGrid::ApplyLook()
         p.setColor(QPalette::AlternateBase, alt);
         setPalette(p);
     }
-    model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
+    emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
+    if (fixedCols_ > 0 && !frozen_)
+        frozen_ = new FrozenColumns(this);
+    if (frozen_)
+        frozen_->Update(fixedCols_);
     viewport()->update();
+}
+
+// A cell that scrolls into view must not end up under the fixed columns.
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!FixedColumnsView() || !index.isValid() || index.column() < fixedCols_)
+        return;
+    int fixedWidth = 0;
+    for (int c = 0; c < fixedCols_ && c < ColumnCount(); ++c)
+        fixedWidth += columnWidth(c);
+    const int left = visualRect(index).left();
+    if (left < fixedWidth)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixedWidth - left));
+}
+
+QTableView* DataGrid::FixedColumnsView() const
+{
+    return frozen_ && fixedCols_ > 0 ? frozen_->View() : nullptr;
 }
 
 void DataGrid::SetFixedCols(int count)

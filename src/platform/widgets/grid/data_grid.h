@@ -18,6 +18,7 @@ namespace kx {
 class DataSource;
 class Dataset;
 class Field;
+class FrozenColumns;
 class GridIndicator;
 
 class DataGrid : public QTableView {
@@ -117,7 +118,10 @@ public:
     bool BeginCellEdit(const QModelIndex& index);
 
     DataGridModel* GridModel() const { return model_; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     GridIndicator* Indicator() const { return indicator_; }
+    // The view that shows the fixed columns in place; null while none is fixed.
+    QTableView* FixedColumnsView() const;
 
 signals:
     void indicatorButtonClicked();
@@ -149,6 +153,7 @@ private:
 
     DataGridModel* model_;
     GridIndicator* indicator_;
+    FrozenColumns* frozen_ = nullptr; // made when the first column is fixed
     QPointer<DataSource> source_;
     QList<QMetaObject::Connection> sourceConnections_;
     bool useTFields_ = false;

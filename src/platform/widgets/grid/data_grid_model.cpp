@@ -44,10 +44,17 @@ void DataGridModel::Reload()
 
 void DataGridModel::Refresh()
 {
-    // A post keeps the rows where they are: repaint instead of rebuilding a million rows.
-    if (rowCount() != rows_) {
-        Reload();
-        return;
+    // Rows have no identity here: a changed count is told as rows added or removed at the end,
+    // which keeps the column widths and costs nothing for a million rows; all rows repaint.
+    const int now = rowCount();
+    if (now > rows_) {
+        beginInsertRows({}, rows_, now - 1);
+        rows_ = now;
+        endInsertRows();
+    } else if (now < rows_) {
+        beginRemoveRows({}, now, rows_ - 1);
+        rows_ = now;
+        endRemoveRows();
     }
     if (rows_ > 0 && !columns_.isEmpty())
         emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
