@@ -6,6 +6,7 @@
 #include "platform/data/dataset.h"
 #include "platform/widgets/color_value.h"
 #include "platform/widgets/controls/control_align.h"
+#include "platform/widgets/data_controls/db_edit.h"
 #include "platform/widgets/forms/form.h"
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/grid/grid_indicator.h"
@@ -120,6 +121,7 @@ private slots:
     void escapeAsksBeforeDiscardingChanges();
     void escapeCancelsUntouchedNewRow();
     void checkBoxColumnStoresItsValues();
+    void customEditColumnBorrowsTheFormsControl();
     void fieldsDecideColumnsWithUseTFields();
     void resizingAColumnIsKept();
     void tabStopsAndNextRowColumns();
@@ -382,6 +384,40 @@ void DataGridTest::checkBoxColumnStoresItsValues()
     QCOMPARE(form->items.FieldByName(QStringLiteral("OK"))->AsString(), QStringLiteral("Y"));
     form->items.Post();
     QCOMPARE(g->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+}
+
+void DataGridTest::customEditColumnBorrowsTheFormsControl()
+{
+    DataGrid* g = form->gdItems;
+    auto* edName = form->Own(QStringLiteral("edName"), new DBEdit(form.get()));
+    edName->setGeometry(5, 5, 80, 22);
+    edName->hide();
+    edName->SetDataSource(&form->source);
+    edName->SetDataField(QStringLiteral("NAME"));
+    g->SetControlType({QStringLiteral("NAME;CustomEdit;edName")});
+    form->items.SetRecNo(2);
+    g->SetSelectedField(QStringLiteral("NAME"));
+    Type(QStringLiteral("ab"));
+    QCOMPARE(QApplication::focusWidget(), edName);
+    QCOMPARE(edName->parentWidget(), g->viewport());
+    QCOMPARE(edName->geometry(), g->visualRect(g->currentIndex()));
+    QCOMPARE(edName->text(), QStringLiteral("ab")); // the opening key was typed there, over the value
+    test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_custom_edit"));
+    Key(Qt::Key_Tab);
+    QCOMPARE(form->items.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("ab"));
+    QCOMPARE(g->SelectedField()->FieldName(), QStringLiteral("QTY"));
+    // The control went back where the form put it.
+    QCOMPARE(edName->parentWidget(), form.get());
+    QCOMPARE(edName->geometry(), QRect(5, 5, 80, 22));
+    QVERIFY(!edName->isVisible());
+    // Escape there drops the typing.
+    g->SetSelectedField(QStringLiteral("NAME"));
+    Key(Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), edName);
+    Type(QStringLiteral("zz"));
+    Key(Qt::Key_Escape);
+    QCOMPARE(form->items.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("ab"));
+    QCOMPARE(QApplication::focusWidget(), g);
 }
 
 void DataGridTest::fieldsDecideColumnsWithUseTFields()

@@ -8,7 +8,9 @@
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/grid/grid_indicator.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace kx {
 
@@ -75,6 +77,17 @@ bool DataGrid::CancelEdit()
 
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // A CustomEdit column edits with the form's control; the key that opened it is typed there.
+    const bool wanted = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (wanted && index.isValid() && index.column() < ColumnCount()
+        && Column(index.column()).control.kind == ControlTypeEntry::CustomEdit
+        && model_->ColumnEditable(index.column())) {
+        if (!OpenCustomEdit(index))
+            return false;
+        if (trigger == QAbstractItemView::AnyKeyPressed && event && event->type() == QEvent::KeyPress)
+            QCoreApplication::sendEvent(customEdit_, event);
+        return true;
+    }
     return QTableView::edit(index, trigger, event);
 }
 
@@ -112,6 +125,9 @@ bool DataGrid::OpenCustomEdit(const QModelIndex& index)
     control->show();
     control->raise();
     control->setFocus();
+    // As in the grid's own cell editor, typing replaces the value.
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->selectAll();
     return true;
 }
 
@@ -132,13 +148,13 @@ void DataGrid::CloseCustomEdit(bool keep)
             Application::HandleException(std::current_exception());
         }
     }
-    const bool hadFocus = control->hasFocus();
+    // The grid takes the focus first: hiding a focused child makes the view step a column on.
+    if (control->hasFocus())
+        setFocus();
     control->hide();
     control->setParent(customEditParent_);
     control->setGeometry(customEditGeometry_);
     control->setVisible(customEditWasVisible_);
-    if (hadFocus)
-        setFocus();
     model_->RefreshRow(ActiveRow());
 }
 
@@ -148,6 +164,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         switch (ke->key()) {
         case Qt::Key_Escape:
+            ke->accept(); // an ignored key would travel on to the grid
             CloseCustomEdit(false);
             return true;
         case Qt::Key_Tab:
