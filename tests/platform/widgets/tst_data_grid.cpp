@@ -14,6 +14,7 @@
 
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -128,6 +129,7 @@ private slots:
     void recordNumberColumn();
     void keysTheGridLeavesReachTheHook();
     void colours();
+    void indicatorButtonIsTheGridsOwn();
     void widthsSurviveNewAndDeletedRows();
     void fixedColumnsStayInPlace();
     void millionRowsOpenAndScroll();
@@ -550,6 +552,21 @@ void DataGridTest::colours()
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_colours"));
     g->SetAlternatingRowColor(ColorNone);
     QVERIFY(!g->alternatingRowColors());
+}
+
+void DataGridTest::indicatorButtonIsTheGridsOwn()
+{
+    DataGrid* g = form->gdItems;
+    int clicks = 0;
+    connect(g, &DataGrid::indicatorButtonClicked, [&] { ++clicks; });
+    auto* corner = g->findChild<QAbstractButton*>();
+    QVERIFY(corner);
+    QTest::mouseClick(corner, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(g->selectionModel()->selectedIndexes().size(), 1); // it did not select every cell
+    g->SetOptions(g->Options() & ~GridOptions(dgIndicator));
+    QVERIFY(!g->verticalHeader()->isVisible());
+    QCOMPARE(g->IndicatorOffset(), 0);
 }
 
 void DataGridTest::widthsSurviveNewAndDeletedRows()

@@ -80,6 +80,7 @@ private slots:
     void dockingStacksBySide();
     void splitterDragResizesItsNeighbour();
     void zoomRecordStartsEmpty();
+    void statusBarPanelWidths();
 };
 
 void FormTest::hooksRunAroundTheFormsHandlers()
@@ -321,6 +322,21 @@ void FormTest::zoomRecordStartsEmpty()
     QCOMPARE(ControlAlign(form.edCode), Align::Client); // the same companion holds the docking
     SetControlFontSize(form.btOK, 12);
     QCOMPARE(ControlFontSize(form.btOK), 12);
+}
+
+void FormTest::statusBarPanelWidths()
+{
+    SampleForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.sbMsg->PanelCount(), 2);
+    QCOMPARE(form.sbMsg->y() + form.sbMsg->height(), form.height()); // docked at the bottom
+    QCOMPARE(form.sbMsg->PanelWidth(0), 100);
+    form.sbMsg->SetPanelWidth(0, 125); // what a zoom of 1.25 does
+    QCOMPARE(form.sbMsg->PanelWidth(0), 125);
+    QCOMPARE(form.sbMsg->Panel(0)->width(), 125);
+    form.sbMsg->SetPanelWidth(1, 50);
+    QVERIFY(form.sbMsg->Panel(1)->width() > 50); // the last panel still takes the rest
 }
 
 QTEST_MAIN(FormTest)
