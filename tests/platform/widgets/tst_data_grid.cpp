@@ -129,6 +129,7 @@ private slots:
     void recordNumberColumn();
     void keysTheGridLeavesReachTheHook();
     void colours();
+    void rowSelectPicksWholeRows();
     void indicatorButtonIsTheGridsOwn();
     void widthsSurviveNewAndDeletedRows();
     void fixedColumnsStayInPlace();
@@ -249,6 +250,8 @@ void DataGridTest::typingInACellWritesTheField()
     ds.SetRecNo(2);
     g->SetSelectedField(QStringLiteral("NAME"));
     Type(QStringLiteral("新名"));
+    QCOMPARE(OwningGrid(QApplication::focusWidget()), g); // the cell editor has the focus
+    QVERIFY(QApplication::focusWidget() != g);
     QCOMPARE(ds.State(), DatasetState::Edit);
     QCOMPARE(g->Indicator()->MarkOf(1), GridIndicator::Mark::Edit);
     Key(Qt::Key_Return);
@@ -401,6 +404,7 @@ void DataGridTest::customEditColumnBorrowsTheFormsControl()
     g->SetSelectedField(QStringLiteral("NAME"));
     Type(QStringLiteral("ab"));
     QCOMPARE(QApplication::focusWidget(), edName);
+    QCOMPARE(OwningGrid(edName), g);
     QCOMPARE(edName->parentWidget(), g->viewport());
     QCOMPARE(edName->geometry(), g->visualRect(g->currentIndex()));
     QCOMPARE(edName->text(), QStringLiteral("ab")); // the opening key was typed there, over the value
@@ -552,6 +556,20 @@ void DataGridTest::colours()
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_colours"));
     g->SetAlternatingRowColor(ColorNone);
     QVERIFY(!g->alternatingRowColors());
+}
+
+void DataGridTest::rowSelectPicksWholeRows()
+{
+    DataGrid* g = form->gdItems;
+    g->SetOptions(g->Options() | dgRowSelect);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 1)).center());
+    QCOMPARE(form->items.RecNo(), 4);
+    QCOMPARE(g->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(g->selectionModel()->selectedRows().first().row(), 3);
+    Type(QStringLiteral("x")); // a whole-row grid opens no cell editor
+    QCOMPARE(form->items.State(), DatasetState::Browse);
+    QCOMPARE(OwningGrid(g), g);
+    QCOMPARE(OwningGrid(form.get()), nullptr);
 }
 
 void DataGridTest::indicatorButtonIsTheGridsOwn()

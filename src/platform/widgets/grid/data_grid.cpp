@@ -331,6 +331,17 @@ void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixedWidth - left));
 }
 
+DataGrid* OwningGrid(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<DataGrid*>(w))
+            return grid;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 QTableView* DataGrid::FixedColumnsView() const
 {
     return frozen_ && fixedCols_ > 0 ? frozen_->View() : nullptr;

@@ -180,4 +180,8 @@ private:
     bool customEditWasVisible_ = false;
 };
 
+// The grid a widget belongs to: the grid itself, its cell editor or a control shown over a
+// cell; null for anything else. Focus tracking and key handling ask it.
+DataGrid* OwningGrid(QWidget* widget);
+
 } // namespace kx
