@@ -35,6 +35,18 @@ int StatusBar::AddPanel(int width, Qt::Alignment alignment)
     return static_cast<int>(panels_.size()) - 1;
 }
 
+int StatusBar::PanelWidth(int index) const { return panels_.at(index)->property("kxWidth").toInt(); }
+
+void StatusBar::SetPanelWidth(int index, int width)
+{
+    QLabel* panel = panels_.at(index);
+    panel->setProperty("kxWidth", width);
+    if (index + 1 < panels_.size())
+        panel->setFixedWidth(width);
+    else
+        panel->setMinimumWidth(width);
+}
+
 QString StatusBar::Text(int index) const { return panels_.at(index)->text(); }
 
 void StatusBar::SetText(int index, const QString& text)

@@ -18,6 +18,10 @@ public:
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     QLabel* Panel(int index) const { return panels_.at(index); }
 
+    // The designed width of a panel (the last one stretches beyond it); zoom multiplies it.
+    int PanelWidth(int index) const;
+    void SetPanelWidth(int index, int width);
+
     QString Text(int index) const;
     void SetText(int index, const QString& text);
 
