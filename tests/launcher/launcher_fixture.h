@@ -2,12 +2,15 @@
 // A launcher against the real support server: a catalogue in a temporary folder, signed files,
 // and the launcher's settings and tool folder pointed at them through the environment.
 #include "launcher/remote_main_data.h"
+#include "launcher/remote_main_window.h"
 #include "server_process.h"
 #include "support_server/file_signing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace kx::test {
 
@@ -81,5 +84,18 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+// A fresh data module in the given run mode ("X" is one whose timer tick does nothing) and its
+// main window, starting tools at once and without elevation.
+inline std::unique_ptr<TRemoteMain_f> MakeLauncherWindow(TRemoteMain_df& data,
+                                                        const QString& runMode = QStringLiteral("X"))
+{
+    data = TRemoteMain_df();
+    data.DataModuleCreate({runMode});
+    auto window = std::make_unique<TRemoteMain_f>(data);
+    window->StartDelayMs = 0;
+    window->ckRunAdmin->setChecked(false);
+    return window;
+}
 
 } // namespace kx::test

@@ -30,12 +30,8 @@ class TestLauncherFailures : public QObject {
 
     void MakeWindow(const QString& runMode = QStringLiteral("X"))
     {
-        data = TRemoteMain_df();
-        data.DataModuleCreate({runMode});
-        window = std::make_unique<TRemoteMain_f>(data);
-        window->StartDelayMs = 0;
+        window = kx::test::MakeLauncherWindow(data, runMode);
         window->UpdateDelayMs = 0;
-        window->ckRunAdmin->setChecked(false);
     }
 
     QString Target()

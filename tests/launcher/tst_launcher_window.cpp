@@ -42,11 +42,7 @@ class TestLauncherWindow : public QObject {
 
     void MakeWindow(const QString& runMode = QStringLiteral("X"))
     {
-        data = TRemoteMain_df();
-        data.DataModuleCreate({runMode});
-        window = std::make_unique<TRemoteMain_f>(data);
-        window->StartDelayMs = 0;
-        window->ckRunAdmin->setChecked(false);
+        window = kx::test::MakeLauncherWindow(data, runMode);
     }
 
 private slots:

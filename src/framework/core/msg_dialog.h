@@ -2,6 +2,7 @@
 // The coded message dialog: every message of the framework and of the programs built on it
 // goes through ShowMsg, which shows the modal window TMsg_f and returns the button pressed.
 #include "framework/core/kind_icons.h"
+#include "platform/widgets/forms/modal_result.h"
 
 #include <QColor>
 #include <QDialog>
@@ -16,15 +17,15 @@ class QPushButton;
 
 namespace kx {
 
-// Modal results, as the buttons return them.
+// The results the message window's buttons give: the forms' modal results under their own names.
 enum MsgResult : int {
-    MsgOk = 1,
-    MsgCancel = 2,
-    MsgRetry = 4,
-    MsgIgnore = 5,
-    MsgYes = 6,
-    MsgNo = 7,
-    MsgAll = 12,
+    MsgOk = mrOk,
+    MsgCancel = mrCancel,
+    MsgRetry = mrRetry,
+    MsgIgnore = mrIgnore,
+    MsgYes = mrYes,
+    MsgNo = mrNo,
+    MsgAll = mrAll,
 };
 
 // One row of the message table MSG.

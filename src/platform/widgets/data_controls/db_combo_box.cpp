@@ -1,5 +1,6 @@
 #include "platform/widgets/data_controls/db_combo_box.h"
 
+#include "platform/widgets/data_controls/closed_list_keys.h"
 #include "platform/data/field.h"
 
 #include <QKeyEvent>
@@ -106,9 +107,7 @@ void DBComboBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Arrows on a closed list belong to the form's navigation, not to the choice.
-    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        && !event->modifiers().testFlag(Qt::AltModifier)) {
+    if (ArrowLeftToForm(event, dropped_)) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/widgets/data_controls/db_lookup_combo.h"
 
+#include "platform/widgets/data_controls/closed_list_keys.h"
 #include "platform/data/dataset.h"
 
 #include <QAbstractListModel>
@@ -155,8 +156,7 @@ void DBLookupCombo::hidePopup()
 
 void DBLookupCombo::keyPressEvent(QKeyEvent* event)
 {
-    if (!dropped_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        && !event->modifiers().testFlag(Qt::AltModifier)) {
+    if (ArrowLeftToForm(event, dropped_)) {
         event->ignore();
         return;
     }
