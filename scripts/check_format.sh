@@ -14,12 +14,12 @@ if [ "${1:-}" = "--fix" ]; then
   exit 0
 fi
 bad=0
+# One formatter run for all files; it names each file and line that differs.
+if ! out=$("$formatter" --dry-run --Werror "${files[@]}" 2>&1); then
+  echo "$out" | grep -oE '^[^:]+:[0-9]+:[0-9]+: error' | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
+  bad=1
+fi
 for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  if ! "$formatter" --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f"
-    bad=1
-  fi
   case "$f" in
     src/*.h)
       if [ "$(sed -n 1p "$f")" != "#pragma once" ] || ! sed -n 2p "$f" | grep -q '^//'; then

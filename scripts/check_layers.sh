@@ -10,7 +10,8 @@ apps='launcher|support_server|demo_module'
 # One rule per index: the folder below SRC, the include pattern (extended regex), the reason.
 engine_widgets='#include (<(QWidget|QApplication|QMessageBox|QDialog|QPrinter|QPrintDialog|QtWidgets/|QtPrintSupport/)[A-Za-z/.]*>|"platform/report/(preview|print)/)'
 rule_dirs=(platform framework platform/os platform/os framework
-           platform/report/model platform/report/engine platform/report/render platform/report/export)
+           platform/report/model platform/report/engine platform/report/render platform/report/export
+           platform/widgets/forms platform/widgets/controls)
 rule_patterns=(
   "#include [\"<](framework|$apps)/"
   "#include [\"<]($apps)/"
@@ -18,6 +19,7 @@ rule_patterns=(
   "#include <Qt[A-Za-z]*/"
   "#include <(windows\.h|unistd\.h|sys/[a-z_]+\.h|shellapi\.h|imm\.h)>"
   "$engine_widgets" "$engine_widgets" "$engine_widgets" "$engine_widgets"
+  "#include [\"<]platform/(data|report)/" "#include [\"<]platform/(data|report)/"
 )
 rule_reasons=(
   "platform includes the framework or an app"
@@ -27,6 +29,7 @@ rule_reasons=(
   "framework calls the OS directly"
   "the report engine uses widgets" "the report engine uses widgets"
   "the report engine uses widgets" "the report engine uses widgets"
+  "plain widgets reach the data layer" "plain widgets reach the data layer"
 )
 
 check() {
@@ -57,6 +60,7 @@ self_test() {
     "framework/reports/f.cpp|#include <windows.h>"
     "platform/report/engine/g.cpp|#include <QMessageBox>"
     "platform/report/export/h.cpp|#include \"platform/report/preview/report_preview.h\""
+    "platform/widgets/forms/i.cpp|#include \"platform/data/dataset.h\""
   )
   local c file line
   for c in "${cases[@]}"; do
