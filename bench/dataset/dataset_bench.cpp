@@ -53,7 +53,8 @@ void CreateRows(QSqlDatabase& db, int rows)
         q.addBindValue(i % 3 == 0 ? 1 : 0);
         q.addBindValue(at.date().toString(Qt::ISODate));
         q.addBindValue(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        q.addBindValue(i % 10 == 0 ? QVariant() : QVariant(QStringLiteral("備註 note for row %1 of the bench").arg(i)));
+        q.addBindValue(i % 10 == 0 ? QVariant()
+                                   : QVariant(QStringLiteral("備註 note for row %1 of the bench").arg(i)));
         q.addBindValue(i % 7);
         q.addBindValue(i % 10 == 5 ? QVariant() : QVariant(0.05 * (i % 20)));
         if (!q.exec())

@@ -7,9 +7,9 @@
 #include "platform/report/model/report_model.h"
 #include "platform/report/render/page_renderer.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -25,8 +25,8 @@ using namespace kx::report;
 
 namespace {
 
-constexpr int kRowsPerPage = 12;   // 247 mm of body, 20 mm a record
-constexpr int kResolution = 1200;  // what the PDF export draws at
+constexpr int kRowsPerPage = 12; // 247 mm of body, 20 mm a record
+constexpr int kResolution = 1200; // what the PDF export draws at
 
 [[noreturn]] void Fail(const QString& what)
 {
@@ -70,7 +70,8 @@ void BuildReport(Report& report)
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     Band* header = page->AddBand(BandType::PageHeader, QStringLiteral("PageHeader1"));
     header->height = 20;
-    MemoView* title = Memo(header, QStringLiteral("mmTitle"), QStringLiteral(u"銷貨明細表 Sales list"), {40, 0, 110, 10});
+    MemoView* title = Memo(header, QStringLiteral("mmTitle"), QStringLiteral(u"銷貨明細表 Sales list"),
+                           {40, 0, 110, 10});
     title->font.setPointSizeF(16);
     title->hAlign = HAlign::haCenter;
     Memo(header, QStringLiteral("mmDate"), QStringLiteral(u"列印日期：2024/05/17"), {140, 12, 50, 6});
@@ -84,14 +85,16 @@ void BuildReport(Report& report)
     MemoView* date = Memo(data, QStringLiteral("mmDat"), QStringLiteral("[T.\"DAT\"]"), {45, 1, 30, 6});
     date->formats = {{FormatKind::DateTime, QStringLiteral("yyyy/mm/dd"), TfrxKXFieldKind::skDAT}};
     Memo(data, QStringLiteral("mmName"), QStringLiteral("[T.\"NAME\"]"), {0, 9, 120, 6});
-    MemoView* amount = Memo(data, QStringLiteral("mmAmount"), QStringLiteral("[T.\"AMOUNT\"]"), {140, 9, 50, 6});
+    MemoView* amount = Memo(data, QStringLiteral("mmAmount"), QStringLiteral("[T.\"AMOUNT\"]"),
+                            {140, 9, 50, 6});
     amount->formats = {{FormatKind::Number, QStringLiteral("%2.2n"), TfrxKXFieldKind::skMTI}};
     amount->hAlign = HAlign::haRight;
 
     Band* footer = page->AddBand(BandType::PageFooter, QStringLiteral("PageFooter1"));
     footer->top = 60;
     footer->height = 10;
-    MemoView* number = Memo(footer, QStringLiteral("mmPage"), QStringLiteral("[Page#] / [TotalPages#]"), {70, 2, 50, 6});
+    MemoView* number = Memo(footer, QStringLiteral("mmPage"), QStringLiteral("[Page#] / [TotalPages#]"),
+                            {70, 2, 50, 6});
     number->hAlign = HAlign::haCenter;
 }
 
@@ -114,19 +117,22 @@ void BuildGroupedReport(Report& report)
     groupHeader->top = 25;
     groupHeader->height = 8;
     groupHeader->condition = QStringLiteral("<T.\"CUST\">");
-    Memo(groupHeader, QStringLiteral("mmCust"), QStringLiteral(u"客戶代號：[T.\"CUST\"]　業務區域：北區"), {0, 1, 120, 6});
+    Memo(groupHeader, QStringLiteral("mmCust"), QStringLiteral(u"客戶代號：[T.\"CUST\"]　業務區域：北區"),
+         {0, 1, 120, 6});
 
     Band* groupFooter = page->AddBand(BandType::GroupFooter, QStringLiteral("GroupFooter1"));
     groupFooter->top = 55;
     groupFooter->height = 8;
     MemoView* subtotal = Memo(groupFooter, QStringLiteral("mmSubtotal"),
-                              QStringLiteral(u"小計 [SUM(<T.\"AMOUNT\">)] 共 [COUNT(MasterData1)] 筆"), {100, 1, 90, 6});
+                              QStringLiteral(u"小計 [SUM(<T.\"AMOUNT\">)] 共 [COUNT(MasterData1)] 筆"),
+                              {100, 1, 90, 6});
     subtotal->hAlign = HAlign::haRight;
 
     Band* summary = page->AddBand(BandType::ReportSummary, QStringLiteral("ReportSummary1"));
     summary->top = 75;
     summary->height = 10;
-    Memo(summary, QStringLiteral("mmTotal"), QStringLiteral(u"總計 [SUM(<T.\"AMOUNT\">, MasterData1)]"), {100, 2, 90, 6});
+    Memo(summary, QStringLiteral("mmTotal"), QStringLiteral(u"總計 [SUM(<T.\"AMOUNT\">, MasterData1)]"),
+         {100, 2, 90, 6});
 
     report.script = QStringLiteral(
         "function mmAmountOnBeforePrint(Sender) { Sender.FontBold = Calc('<T.\"AMOUNT\">') > 1000; }\n");
@@ -161,7 +167,6 @@ void DrawDirect(const PreparedReport& report, const QString& fileName)
 }
 
 double Seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
 
 struct Figures {
     int pages = 0, memos = 0;
@@ -221,14 +226,18 @@ void CheckGrouped(Report& report)
         }
     if (footers == 0 || pictures != int(prepared.pages.size()) || bold == 0)
         Fail(QStringLiteral("grouped report: %1 group footers, %2 pictures on %3 pages, %4 bold amounts")
-                 .arg(footers).arg(pictures).arg(prepared.pages.size()).arg(bold));
+                 .arg(footers)
+                 .arg(pictures)
+                 .arg(prepared.pages.size())
+                 .arg(bold));
 }
 
 void Print(const char* label, const Figures& f)
 {
-    std::printf("%s pages: %d, memos: %d (%.1f a page)\n", label, f.pages, f.memos, double(f.memos) / f.pages);
-    std::printf("%s prepare s: %.3f, prepare + pdf export s: %.3f, direct drawing s: %.3f\n", label, f.prepare,
-                f.report, f.direct);
+    std::printf("%s pages: %d, memos: %d (%.1f a page)\n", label, f.pages, f.memos,
+                double(f.memos) / f.pages);
+    std::printf("%s prepare s: %.3f, prepare + pdf export s: %.3f, direct drawing s: %.3f\n", label,
+                f.prepare, f.report, f.direct);
     std::printf("%s pdf bytes: report %lld, direct %lld\n", label, f.reportBytes, f.directBytes);
 }
 

@@ -33,10 +33,7 @@ private:
     bool done_ = false;
 };
 
-void InstallProbe()
-{
-    QCoreApplication::instance()->installEventFilter(new ShownProbe);
-}
+void InstallProbe() { QCoreApplication::instance()->installEventFilter(new ShownProbe); }
 
 } // namespace
 

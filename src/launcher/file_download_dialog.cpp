@@ -53,16 +53,19 @@ VerifyResult CheckDownloadedFile(HttpClient& client, const QUrl& url, const QStr
         try {
             client.Get(QUrl(url.toString(QUrl::FullyEncoded) + QStringLiteral(".sig")), buffer);
         } catch (const std::exception& e) {
-            return VerifyResult::Refused(QStringLiteral(u"無法取得檔案簽章 (") + QString::fromUtf8(e.what()) + u')');
+            return VerifyResult::Refused(QStringLiteral(u"無法取得檔案簽章 (") + QString::fromUtf8(e.what())
+                                         + u')');
         }
-        const VerifyResult signed_ = VerifyFileSignature(tempPath, signature, settings.vendorPublicKey.toLatin1());
+        const VerifyResult signed_ = VerifyFileSignature(tempPath, signature,
+                                                         settings.vendorPublicKey.toLatin1());
         if (!signed_)
             return VerifyResult::Refused(QStringLiteral(u"檔案簽章不符 (") + signed_.reason + u')');
     }
     if (os::IsSignableCode(name.toStdWString())) {
         const auto code = os::VerifyCodeSignature(tempPath.toStdWString());
         if (code.state == os::CodeSignatureState::Invalid)
-            return VerifyResult::Refused(QStringLiteral(u"程式碼簽章無效 (") + QString::fromStdString(code.reason) + u')');
+            return VerifyResult::Refused(QStringLiteral(u"程式碼簽章無效 (")
+                                         + QString::fromStdString(code.reason) + u')');
     }
     return VerifyResult::Accepted();
 }
@@ -90,8 +93,8 @@ bool IsPlainFileName(const QString& name)
 }
 
 TFileDL_f::TFileDL_f(const LauncherSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , settings_(settings)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("FileDL_f"));
     setWindowTitle(QStringLiteral(u"檔案下載"));
@@ -139,7 +142,8 @@ void TFileDL_f::IdHTTP1WorkBegin(qint64 maximum)
 
 void TFileDL_f::IdHTTP1Work(qint64 count)
 {
-    lbMsg->setText(FormatSize(count) + QStringLiteral(" / ") + TotalText + QStringLiteral("(") + CurName + QStringLiteral(")"));
+    lbMsg->setText(FormatSize(count) + QStringLiteral(" / ") + TotalText + QStringLiteral("(") + CurName
+                   + QStringLiteral(")"));
     if (ProgressBar1->maximum() > 0)
         ProgressBar1->setValue(static_cast<int>(qMin<qint64>(count / scale_, ProgressBar1->maximum())));
     repaint();
@@ -177,12 +181,13 @@ void TFileDL_f::Timer1Timer()
         try {
             // Without the vendor's key no file could pass: refuse before fetching anything.
             if (settings_.verifySignatures && settings_.vendorPublicKey.trimmed().isEmpty())
-                throw DownloadError(QStringLiteral(u"未設定廠商公鑰，無法檢查檔案簽章 "
-                                                   u"(Download/VendorPublicKey or KXREMOTE_PUBLIC_KEY is not set)"));
+                throw DownloadError(
+                    QStringLiteral(u"未設定廠商公鑰，無法檢查檔案簽章 "
+                                   u"(Download/VendorPublicKey or KXREMOTE_PUBLIC_KEY is not set)"));
             DownloadOne(client, Urls.at(i), CurName);
         } catch (const std::exception& e) {
-            ShowMsg(QStringLiteral("E"), QStringLiteral(u"檔案下載錯誤:") + CurName, QString::fromUtf8(e.what()),
-                    QStringLiteral("001"));
+            ShowMsg(QStringLiteral("E"), QStringLiteral(u"檔案下載錯誤:") + CurName,
+                    QString::fromUtf8(e.what()), QStringLiteral("001"));
             reject();
             return;
         }

@@ -30,10 +30,10 @@ public:
 
     QStringList Urls;
     QStringList Names;
-    QString Prefix;     // target folder + separator
+    QString Prefix; // target folder + separator
     QString CurName;
     QString TotalText;
-    int Tag = 0;        // 1 once the whole list has arrived
+    int Tag = 0; // 1 once the whole list has arrived
 
     void Timer1Timer();
     void IdHTTP1WorkBegin(qint64 maximum);

@@ -49,10 +49,11 @@ LauncherSettings LoadLauncherSettings(const QString& exeDir)
     s.baseUrl = FromEnv("KXREMOTE_BASE_URL", ini.value("Server/BaseURL", kDefaultBaseUrl).toString());
     s.webApiKey = FromEnv("KXREMOTE_WEBAPI_KEY", ini.value("Server/WebAPIKey", kDefaultWebApiKey).toString());
     s.vendorPublicKey = FromEnv("KXREMOTE_PUBLIC_KEY", ini.value("Download/VendorPublicKey").toString());
-    s.verifySignatures = !IsFalse(FromEnv("KXREMOTE_VERIFY_SIGNATURES",
-                                          ini.value("Download/VerifySignatures", "true").toString()));
+    s.verifySignatures = !IsFalse(
+        FromEnv("KXREMOTE_VERIFY_SIGNATURES", ini.value("Download/VerifySignatures", "true").toString()));
     s.connectTimeoutMs = Milliseconds(
-        FromEnv("KXREMOTE_CONNECT_TIMEOUT_MS", ini.value("Server/ConnectTimeoutMs").toString()), s.connectTimeoutMs);
+        FromEnv("KXREMOTE_CONNECT_TIMEOUT_MS", ini.value("Server/ConnectTimeoutMs").toString()),
+        s.connectTimeoutMs);
     s.idleTimeoutMs = Milliseconds(
         FromEnv("KXREMOTE_IDLE_TIMEOUT_MS", ini.value("Server/IdleTimeoutMs").toString()), s.idleTimeoutMs);
     while (s.baseUrl.endsWith(u'/'))

@@ -10,7 +10,8 @@
 //   IdleTimeoutMs=30000                         ; KXREMOTE_IDLE_TIMEOUT_MS (no data moving)
 //   [Download]
 //   VendorPublicKey=<base64 raw Ed25519 key>    ; KXREMOTE_PUBLIC_KEY
-//   VerifySignatures=true                       ; KXREMOTE_VERIFY_SIGNATURES (false for a server that cannot sign yet)
+//   VerifySignatures=true                       ; KXREMOTE_VERIFY_SIGNATURES (false for a server that cannot
+//   sign yet)
 #include <QString>
 
 namespace kx {

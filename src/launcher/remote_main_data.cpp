@@ -13,9 +13,8 @@ namespace {
 
 QString ProgramFilesDir()
 {
-    const auto value = os::ReadRegistryString(os::RegistryRoot::LocalMachine,
-                                              L"Software\\Microsoft\\Windows\\CurrentVersion",
-                                              L"ProgramFilesDir");
+    const auto value = os::ReadRegistryString(
+        os::RegistryRoot::LocalMachine, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
     return value ? QString::fromStdWString(*value) : QString();
 }
 

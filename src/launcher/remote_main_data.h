@@ -16,7 +16,7 @@ public:
     QString BaseURL;
     QString RunMode;
     QString ExePath;
-    QString ExeFile;   // full name of the running program file
+    QString ExeFile; // full name of the running program file
     QString TempPath;
     QString RAppPath;
     LauncherSettings Settings;

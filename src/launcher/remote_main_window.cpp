@@ -4,9 +4,9 @@
 #include "framework/core/msg_dialog.h"
 #include "launcher/app_title.h"
 #include "launcher/launcher_settings.h"
-#include "platform/base/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/tool_pictures.h"
+#include "platform/base/native_path.h"
 #include "platform/net/busy_loop.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -38,9 +38,10 @@ namespace kx {
 void WaitMs(int ms) { BusyWait(ms); }
 
 TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , data_(data)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowCloseButtonHint),
+      data_(data)
 {
     setObjectName(QStringLiteral("RemoteMain_f"));
     setWindowTitle(AppTitle);
@@ -71,12 +72,18 @@ TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
     Label2->move(173, 185);
     Label2->adjustSize();
 
-    Button1 = MakeToolButton(QStringLiteral("Button1"), QStringLiteral(u"Teamviewer 11  (建議)"), 6, 110, 52, 57, 0, 0);
-    btTV15 = MakeToolButton(QStringLiteral("btTV15"), QStringLiteral("Teamviewer 15") + QString(11, u' '), 5, 110, 115, 57, 0, 1);
-    btAD7 = MakeToolButton(QStringLiteral("btAD7"), QStringLiteral("AnyDesk 7") + QString(16, u' '), 4, 110, 207, 48, 1, 2);
-    btAD3 = MakeToolButton(QStringLiteral("btAD3"), QStringLiteral(u"AnyDesk 3 (WinXP用) "), 3, 110, 258, 57, 1, 3);
-    btAR = MakeToolButton(QStringLiteral("btAR"), QStringLiteral("Aweray Remote 2") + QString(6, u' '), 2, 110, 321, 57, 2, 4);
-    btAD6 = MakeToolButton(QStringLiteral("btAD6"), QStringLiteral("AnyDesk 6") + QString(12, u' '), 1, 419, 276, 57, 1, 5);
+    Button1 = MakeToolButton(QStringLiteral("Button1"), QStringLiteral(u"Teamviewer 11  (建議)"), 6, 110, 52,
+                             57, 0, 0);
+    btTV15 = MakeToolButton(QStringLiteral("btTV15"), QStringLiteral("Teamviewer 15") + QString(11, u' '), 5,
+                            110, 115, 57, 0, 1);
+    btAD7 = MakeToolButton(QStringLiteral("btAD7"), QStringLiteral("AnyDesk 7") + QString(16, u' '), 4, 110,
+                           207, 48, 1, 2);
+    btAD3 = MakeToolButton(QStringLiteral("btAD3"), QStringLiteral(u"AnyDesk 3 (WinXP用) "), 3, 110, 258, 57,
+                           1, 3);
+    btAR = MakeToolButton(QStringLiteral("btAR"), QStringLiteral("Aweray Remote 2") + QString(6, u' '), 2,
+                          110, 321, 57, 2, 4);
+    btAD6 = MakeToolButton(QStringLiteral("btAD6"), QStringLiteral("AnyDesk 6") + QString(12, u' '), 1, 419,
+                           276, 57, 1, 5);
     btAD6->hide();
     for (QPushButton* b : {Button1, btTV15, btAD7, btAD3, btAR, btAD6})
         b->setParent(canvas), b->setVisible(b != btAD6);
@@ -129,8 +136,8 @@ TRemoteMain_f::TRemoteMain_f(TRemoteMain_df& data, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QPushButton* TRemoteMain_f::MakeToolButton(const QString& name, const QString& caption, int tag,
-                                           int left, int top, int height, int picture, int)
+QPushButton* TRemoteMain_f::MakeToolButton(const QString& name, const QString& caption, int tag, int left,
+                                           int top, int height, int picture, int)
 {
     static const QPixmap pictures[] = {DrawToolPicture(ToolPicture::TeamViewer),
                                        DrawToolPicture(ToolPicture::AnyDesk),
@@ -276,7 +283,8 @@ void TRemoteMain_f::btRAPPClick(QPushButton* sender)
     const QString folder = ToolFolder(app);
     const QString exe = ToolExecutable(app);
     if (!QFileInfo(folder).isDir() && !os::CreateDirectories(NativePath(folder)))
-        ShowMsg(QStringLiteral("E"), QStringLiteral(u"無法建立目錄:") + folder, QString(), QStringLiteral("001"));
+        ShowMsg(QStringLiteral("E"), QStringLiteral(u"無法建立目錄:") + folder, QString(),
+                QStringLiteral("001"));
     if (!QFileInfo::exists(exe)) {
         GetAppFiles(app.Name, folder);
         WaitMs(StartDelayMs);
@@ -296,9 +304,10 @@ void TRemoteMain_f::ShellRunAs(const QString& file, const QString& parameters)
 {
     // A refusal known only later (POSIX) reaches the error report like an immediate one.
     os::StartElevated(file.toStdWString(), parameters.toStdWString(), [](const std::string& message) {
-        QMetaObject::invokeMethod(qApp, [message] {
-            Application::HandleException(std::make_exception_ptr(std::runtime_error(message)));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [message] { Application::HandleException(std::make_exception_ptr(std::runtime_error(message))); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -306,9 +315,15 @@ void TRemoteMain_f::mmPathClick() { ShellOpener(data_.ExePath); }
 
 void TRemoteMain_f::mmAppPathClick() { ShellOpener(data_.RAppPath); }
 
-void TRemoteMain_f::mmHelpClick() { ShellOpener(ServerRoot(data_.BaseURL) + QStringLiteral("/cs/web/RemoteHelp.aspx")); }
+void TRemoteMain_f::mmHelpClick()
+{
+    ShellOpener(ServerRoot(data_.BaseURL) + QStringLiteral("/cs/web/RemoteHelp.aspx"));
+}
 
-void TRemoteMain_f::lbRemoteFilesClick() { ShellOpener(ServerRoot(data_.BaseURL) + QStringLiteral("/remoteFiles.html")); }
+void TRemoteMain_f::lbRemoteFilesClick()
+{
+    ShellOpener(ServerRoot(data_.BaseURL) + QStringLiteral("/remoteFiles.html"));
+}
 
 void TRemoteMain_f::mmClearClick()
 {

@@ -80,8 +80,8 @@ protected:
 private:
     void FormCreate();
     void FormActivate();
-    QPushButton* MakeToolButton(const QString& name, const QString& caption, int tag, int left,
-                                int top, int height, int picture, int tabOrder);
+    QPushButton* MakeToolButton(const QString& name, const QString& caption, int tag, int left, int top,
+                                int height, int picture, int tabOrder);
     void BuildMenu();
     void BuildStatusBar();
     void UpdateProgram(const QString& ver, const QString& exeUrl);

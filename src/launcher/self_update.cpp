@@ -2,16 +2,16 @@
 
 #include "framework/core/msg_dialog.h"
 #include "launcher/file_download_dialog.h"
-#include "platform/base/native_path.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
+#include "platform/base/native_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
 #include "platform/widgets/application.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <filesystem>
@@ -93,7 +93,8 @@ void TRemoteMain_f::Timer1Timer()
         QString why;
         // The old process may still hold its file for a moment after it started us.
         if (!ReplaceProgramFile(data_.ExeFile, target, 5000, &why)) {
-            ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:") + target, why, QStringLiteral("001"));
+            ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:") + target, why,
+                    QStringLiteral("001"));
             break;
         }
         os::ShellOpenProgram(target.toStdWString(), L"NEW");
@@ -105,7 +106,8 @@ void TRemoteMain_f::Timer1Timer()
         const QString leftover = data_.ExePath + u'/' + names.NewName();
         if (QFileInfo::exists(leftover))
             QFile::remove(leftover);
-        ShowMsg(QStringLiteral("W"), QStringLiteral(u"程式更新完成\r\n版本:") + RemoteVer, QString(), QStringLiteral("001"));
+        ShowMsg(QStringLiteral("W"), QStringLiteral(u"程式更新完成\r\n版本:") + RemoteVer, QString(),
+                QStringLiteral("001"));
         break;
     }
     case RunModeKind::Other:
@@ -116,7 +118,8 @@ void TRemoteMain_f::Timer1Timer()
 void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
 {
     if (ShowMsg(QStringLiteral("C"), QStringLiteral(u"將立即更新[Korvex連線]程式!\r\n版本:") + ver, QString(),
-                QStringLiteral("012")) != 1)
+                QStringLiteral("012"))
+        != 1)
         return;
     const QString newName = ProgramFileNamesOf(data_.ExeFile).NewName();
     const QString newPath = data_.ExePath + u'/' + newName;

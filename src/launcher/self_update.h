@@ -12,8 +12,8 @@ enum class RunModeKind { Normal, Update, New, Other };
 RunModeKind ClassifyRunMode(const QString& runMode);
 
 struct ProgramFileNames {
-    QString fileName;  // KXRemote.exe
-    QString base;      // KXRemote
+    QString fileName; // KXRemote.exe
+    QString base; // KXRemote
     QString extension; // .exe, with its dot; empty when there is none
 
     QString NewName() const { return base + QStringLiteral("_NEW") + extension; }

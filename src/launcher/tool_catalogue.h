@@ -6,7 +6,7 @@
 namespace kx {
 
 struct TRApp {
-    QString Name;    // sub-folder below the tool folder, and the tool's key on the server
+    QString Name; // sub-folder below the tool folder, and the tool's key on the server
     QString ExeName; // executable inside that sub-folder
 };
 

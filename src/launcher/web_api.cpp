@@ -24,10 +24,12 @@ QJsonObject ParseObject(const QByteArray& utf8)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(
-            QStringLiteral(u"伺服器回覆不是有效的 JSON (Invalid JSON reply: %1)").arg(error.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral(u"伺服器回覆不是有效的 JSON (Invalid JSON reply: %1)")
+                                     .arg(error.errorString())
+                                     .toStdString());
     if (!doc.isObject())
-        throw std::runtime_error(QStringLiteral(u"伺服器回覆不是 JSON 物件 (Invalid JSON reply: not an object)").toStdString());
+        throw std::runtime_error(
+            QStringLiteral(u"伺服器回覆不是 JSON 物件 (Invalid JSON reply: not an object)").toStdString());
     return doc.object();
 }
 
@@ -36,9 +38,10 @@ QString Member(const QJsonObject& object, const QString& name)
 {
     const auto it = object.find(name);
     if (it == object.end() || !it->isString())
-        throw std::runtime_error(QStringLiteral(u"伺服器回覆缺少欄位 \"%1\" (JSON reply has no text member \"%1\")")
-                                     .arg(name)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral(u"伺服器回覆缺少欄位 \"%1\" (JSON reply has no text member \"%1\")")
+                .arg(name)
+                .toStdString());
     return it->toString();
 }
 
@@ -61,7 +64,8 @@ QByteArray AppFilesBody(const QString& name)
 RemoteVerReply DecodeRemoteVerReply(const QByteArray& utf8)
 {
     const QJsonObject o = ParseObject(utf8);
-    return {Member(o, QStringLiteral("Ver")), Member(o, QStringLiteral("ExeName")), Member(o, QStringLiteral("ExeUrl"))};
+    return {Member(o, QStringLiteral("Ver")), Member(o, QStringLiteral("ExeName")),
+            Member(o, QStringLiteral("ExeUrl"))};
 }
 
 AppFilesReply DecodeAppFilesReply(const QByteArray& utf8)

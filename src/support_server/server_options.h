@@ -8,17 +8,17 @@ namespace kx::support_server {
 inline constexpr const char* kDefaultApiKey = "MOA-KVTB-3817#-R52Q9046!!";
 
 struct ServerOptions {
-  std::string catalogue;
-  std::string host = "127.0.0.1";
-  int port = 0;  // 0: the system picks a free port
-  std::string apiKey;
-  std::string signingKeyFile;
-  std::string logFile;  // empty: stderr
-  int threads = 32;
-  bool allowRemote = false;
-  bool testHooks = false;
-  bool printPublicKey = false;
-  bool help = false;
+    std::string catalogue;
+    std::string host = "127.0.0.1";
+    int port = 0; // 0: the system picks a free port
+    std::string apiKey;
+    std::string signingKeyFile;
+    std::string logFile; // empty: stderr
+    int threads = 32;
+    bool allowRemote = false;
+    bool testHooks = false;
+    bool printPublicKey = false;
+    bool help = false;
 };
 
 // envApiKey is KXREMOTE_WEBAPI_KEY, or null when it is not set. Throws std::invalid_argument with

@@ -19,181 +19,205 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kText = "text/plain; charset=utf-8";
 
-std::optional<long long> IntParam(const httplib::Request& req, const char* name) {
-  if (!req.has_param(name)) return std::nullopt;
-  const std::string text = req.get_param_value(name);
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return -1;
-  return value;
+std::optional<long long> IntParam(const httplib::Request& req, const char* name)
+{
+    if (!req.has_param(name))
+        return std::nullopt;
+    const std::string text = req.get_param_value(name);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return -1;
+    return value;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += "\r\n";
+        out += lines[i];
+    }
+    return out;
 }
 
 } // namespace
 
 SupportServer::SupportServer(const ServerSetup& setup, RequestLog& log)
-    : catalogue_(setup.catalogue),
-      apiKey_(setup.apiKey),
-      testHooks_(setup.testHooks),
-      log_(log),
-      http_(std::make_unique<httplib::Server>()) {
-  if (setup.signingKeyPem) signatures_ = std::make_unique<SignatureCache>(*setup.signingKeyPem);
-  const size_t threads = static_cast<size_t>(std::max(setup.threads, 8));
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  // The web API's bodies are a few dozen bytes.
-  http_->set_payload_max_length(64 * 1024);
-  http_->set_logger([this](const Request& req, const Response& res) { log_.Write(req, res); });
-  AddRoutes();
+    : catalogue_(setup.catalogue), apiKey_(setup.apiKey), testHooks_(setup.testHooks), log_(log),
+      http_(std::make_unique<httplib::Server>())
+{
+    if (setup.signingKeyPem)
+        signatures_ = std::make_unique<SignatureCache>(*setup.signingKeyPem);
+    const size_t threads = static_cast<size_t>(std::max(setup.threads, 8));
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // The web API's bodies are a few dozen bytes.
+    http_->set_payload_max_length(64 * 1024);
+    http_->set_logger([this](const Request& req, const Response& res) { log_.Write(req, res); });
+    AddRoutes();
 }
 
 SupportServer::~SupportServer() = default;
 
-int SupportServer::Bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host);
-  return http_->bind_to_port(host, port) ? port : -1;
+int SupportServer::Bind(const std::string& host, int port)
+{
+    if (port == 0)
+        return http_->bind_to_any_port(host);
+    return http_->bind_to_port(host, port) ? port : -1;
 }
 
 bool SupportServer::Run() { return http_->listen_after_bind(); }
 
 void SupportServer::Stop() { http_->stop(); }
 
-void SupportServer::Fail(Response& res, int status, const std::string& why) const {
-  res.status = status;
-  res.set_content(why + "\n", kText);
+void SupportServer::Fail(Response& res, int status, const std::string& why) const
+{
+    res.status = status;
+    res.set_content(why + "\n", kText);
 }
 
-void SupportServer::AddRoutes() {
-  http_->set_pre_routing_handler([this](const Request& req, Response& res) {
-    RequestLog::BeginRequest();
-    if (!testHooks_) return httplib::Server::HandlerResponse::Unhandled;
-    if (const auto status = IntParam(req, "status")) {
-      if (*status < 200 || *status > 599)
-        Fail(res, 400, "status must be from 200 to 599");
-      else
-        Fail(res, static_cast<int>(*status), "test status " + std::to_string(*status));
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http_->set_error_handler([](const Request&, Response& res) {
-    if (res.body.empty() && !res.content_provider_)
-      res.set_content("HTTP status " + std::to_string(res.status) + '\n', kText);
-  });
-  http_->set_exception_handler([this](const Request&, Response& res, std::exception_ptr ep) {
-    std::string why = "internal error";
-    try {
-      if (ep) std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      why = e.what();
-    } catch (...) {
-    }
-    log_.Note("error: " + why);
-    Fail(res, 500, why);
-  });
-
-  http_->Post("/CS/api/Remote/GetRemoteVer",
-              [this](const Request& req, Response& res) { GetRemoteVer(req, res); });
-  http_->Post("/CS/api/Remote/GetAppFiles",
-              [this](const Request& req, Response& res) { GetAppFiles(req, res); });
-
-  http_->Get("/CS/files/program/([^/]+)", [this](const Request& req, Response& res) {
-    SendCatalogueFile(req, res, req.matches[1],
-                      [this](const std::string& name) { return catalogue_.ProgramFile(name); });
-  });
-  http_->Get("/CS/files/tools/([^/]+)/([^/]+)", [this](const Request& req, Response& res) {
-    const std::string key = req.matches[1];
-    SendCatalogueFile(req, res, req.matches[2], [this, key](const std::string& name) {
-      return catalogue_.ToolFile(key, name);
+void SupportServer::AddRoutes()
+{
+    http_->set_pre_routing_handler([this](const Request& req, Response& res) {
+        RequestLog::BeginRequest();
+        if (!testHooks_)
+            return httplib::Server::HandlerResponse::Unhandled;
+        if (const auto status = IntParam(req, "status")) {
+            if (*status < 200 || *status > 599)
+                Fail(res, 400, "status must be from 200 to 599");
+            else
+                Fail(res, static_cast<int>(*status), "test status " + std::to_string(*status));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
-  });
+    http_->set_error_handler([](const Request&, Response& res) {
+        if (res.body.empty() && !res.content_provider_)
+            res.set_content("HTTP status " + std::to_string(res.status) + '\n', kText);
+    });
+    http_->set_exception_handler([this](const Request&, Response& res, std::exception_ptr ep) {
+        std::string why = "internal error";
+        try {
+            if (ep)
+                std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            why = e.what();
+        } catch (...) {
+        }
+        log_.Note("error: " + why);
+        Fail(res, 500, why);
+    });
 
-  http_->Get("/cs/web/RemoteHelp.aspx",
-             [](const Request&, Response& res) { res.set_content(HelpPageHtml(), kHtml); });
-  http_->Get("/remoteFiles.html", [this](const Request&, Response& res) {
-    res.set_content(DownloadPageHtml(catalogue_), kHtml);
-  });
+    http_->Post("/CS/api/Remote/GetRemoteVer",
+                [this](const Request& req, Response& res) { GetRemoteVer(req, res); });
+    http_->Post("/CS/api/Remote/GetAppFiles",
+                [this](const Request& req, Response& res) { GetAppFiles(req, res); });
+
+    http_->Get("/CS/files/program/([^/]+)", [this](const Request& req, Response& res) {
+        SendCatalogueFile(req, res, req.matches[1],
+                          [this](const std::string& name) { return catalogue_.ProgramFile(name); });
+    });
+    http_->Get("/CS/files/tools/([^/]+)/([^/]+)", [this](const Request& req, Response& res) {
+        const std::string key = req.matches[1];
+        SendCatalogueFile(req, res, req.matches[2],
+                          [this, key](const std::string& name) { return catalogue_.ToolFile(key, name); });
+    });
+
+    http_->Get("/cs/web/RemoteHelp.aspx",
+               [](const Request&, Response& res) { res.set_content(HelpPageHtml(), kHtml); });
+    http_->Get("/remoteFiles.html", [this](const Request&, Response& res) {
+        res.set_content(DownloadPageHtml(catalogue_), kHtml);
+    });
 }
 
-bool SupportServer::Authorized(const Request& req, Response& res) const {
-  if (req.has_header("WebAPIKey") && ApiKeyMatches(req.get_header_value("WebAPIKey"), apiKey_))
+bool SupportServer::Authorized(const Request& req, Response& res) const
+{
+    if (req.has_header("WebAPIKey") && ApiKeyMatches(req.get_header_value("WebAPIKey"), apiKey_))
+        return true;
+    Fail(res, 401, "WebAPIKey missing or wrong");
+    return false;
+}
+
+bool SupportServer::SendTestReply(const std::string& route, Response& res) const
+{
+    if (!testHooks_)
+        return false;
+    const auto file = catalogue_.TestReply(route);
+    if (!file)
+        return false;
+    if (!SendFile(res, *file, std::nullopt, kJson))
+        Fail(res, 500, "cannot read the test reply for " + route);
     return true;
-  Fail(res, 401, "WebAPIKey missing or wrong");
-  return false;
 }
 
-bool SupportServer::SendTestReply(const std::string& route, Response& res) const {
-  if (!testHooks_) return false;
-  const auto file = catalogue_.TestReply(route);
-  if (!file) return false;
-  if (!SendFile(res, *file, std::nullopt, kJson))
-    Fail(res, 500, "cannot read the test reply for " + route);
-  return true;
+void SupportServer::GetRemoteVer(const Request& req, Response& res) const
+{
+    if (!Authorized(req, res) || SendTestReply("GetRemoteVer", res))
+        return;
+    try {
+        const std::string version = catalogue_.Version();
+        const std::string exeName = catalogue_.ProgramFileName();
+        const std::string exeUrl = ServerOrigin(req) + ProgramFilePath(exeName);
+        res.set_content(JsonObject({{"Ver", version}, {"ExeName", exeName}, {"ExeUrl", exeUrl}}), kJson);
+    } catch (const CatalogueError& e) {
+        log_.Note(std::string("catalogue: ") + e.what());
+        Fail(res, 500, e.what());
+    }
 }
 
-void SupportServer::GetRemoteVer(const Request& req, Response& res) const {
-  if (!Authorized(req, res) || SendTestReply("GetRemoteVer", res)) return;
-  try {
-    const std::string version = catalogue_.Version();
-    const std::string exeName = catalogue_.ProgramFileName();
-    const std::string exeUrl = ServerOrigin(req) + ProgramFilePath(exeName);
-    res.set_content(JsonObject({{"Ver", version}, {"ExeName", exeName}, {"ExeUrl", exeUrl}}),
-                    kJson);
-  } catch (const CatalogueError& e) {
-    log_.Note(std::string("catalogue: ") + e.what());
-    Fail(res, 500, e.what());
-  }
-}
+void SupportServer::GetAppFiles(const Request& req, Response& res) const
+{
+    if (!Authorized(req, res))
+        return;
+    const auto key = FormField(req.body, "TYPE");
+    if (!key)
+        return Fail(res, 400, "TYPE missing");
+    // A key names one folder below tools/ and nothing else.
+    if (!key->empty() && (key->find("..") != std::string::npos || !IsPlainName(*key)))
+        return Fail(res, 400, "TYPE is not a tool key");
+    if (SendTestReply("GetAppFiles", res))
+        return;
 
-void SupportServer::GetAppFiles(const Request& req, Response& res) const {
-  if (!Authorized(req, res)) return;
-  const auto key = FormField(req.body, "TYPE");
-  if (!key) return Fail(res, 400, "TYPE missing");
-  // A key names one folder below tools/ and nothing else.
-  if (!key->empty() && (key->find("..") != std::string::npos || !IsPlainName(*key)))
-    return Fail(res, 400, "TYPE is not a tool key");
-  if (SendTestReply("GetAppFiles", res)) return;
-
-  const std::vector<std::string> names = catalogue_.ToolFiles(*key);
-  std::vector<std::string> urls;
-  const std::string origin = ServerOrigin(req);
-  for (const std::string& name : names) urls.push_back(origin + ToolFilePath(*key, name));
-  const std::string files = JoinLines(names);
-  const std::string links = JoinLines(urls);
-  res.set_content(JsonObject({{"FilesStr", files}, {"UrlsStr", links}}), kJson);
+    const std::vector<std::string> names = catalogue_.ToolFiles(*key);
+    std::vector<std::string> urls;
+    const std::string origin = ServerOrigin(req);
+    for (const std::string& name : names)
+        urls.push_back(origin + ToolFilePath(*key, name));
+    const std::string files = JoinLines(names);
+    const std::string links = JoinLines(urls);
+    res.set_content(JsonObject({{"FilesStr", files}, {"UrlsStr", links}}), kJson);
 }
 
 void SupportServer::SendCatalogueFile(
     const Request& req, Response& res, const std::string& name,
-    const std::function<std::optional<std::filesystem::path>(const std::string&)>& find) {
-  if (!IsPlainName(name)) return Fail(res, 400, "not a file name");
+    const std::function<std::optional<std::filesystem::path>(const std::string&)>& find)
+{
+    if (!IsPlainName(name))
+        return Fail(res, 400, "not a file name");
 
-  if (signatures_ && name.ends_with(".sig") && name.size() > 4) {
-    if (const auto signedFile = find(name.substr(0, name.size() - 4))) {
-      const FileSignature sig = signatures_->Get(*signedFile);
-      res.set_content(reinterpret_cast<const char*>(sig.data()), sig.size(),
-                      "application/octet-stream");
-      return;
+    if (signatures_ && name.ends_with(".sig") && name.size() > 4) {
+        if (const auto signedFile = find(name.substr(0, name.size() - 4))) {
+            const FileSignature sig = signatures_->Get(*signedFile);
+            res.set_content(reinterpret_cast<const char*>(sig.data()), sig.size(),
+                            "application/octet-stream");
+            return;
+        }
     }
-  }
 
-  const auto file = find(name);
-  if (!file) return Fail(res, 404, "no such file in the catalogue");
-  std::optional<std::uint64_t> cut;
-  if (testHooks_) {
-    if (const auto n = IntParam(req, "cut")) {
-      if (*n < 0) return Fail(res, 400, "cut must be a byte count");
-      cut = static_cast<std::uint64_t>(*n);
+    const auto file = find(name);
+    if (!file)
+        return Fail(res, 404, "no such file in the catalogue");
+    std::optional<std::uint64_t> cut;
+    if (testHooks_) {
+        if (const auto n = IntParam(req, "cut")) {
+            if (*n < 0)
+                return Fail(res, 400, "cut must be a byte count");
+            cut = static_cast<std::uint64_t>(*n);
+        }
     }
-  }
-  if (!SendFile(res, *file, cut)) Fail(res, 500, "cannot read the file");
+    if (!SendFile(res, *file, cut))
+        Fail(res, 500, "cannot read the file");
 }
 
 } // namespace kx::support_server

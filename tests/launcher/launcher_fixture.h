@@ -6,6 +6,7 @@
 #include "server_process.h"
 #include "support_server/file_signing.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,9 +53,10 @@ public:
             Write(Catalogue() + QStringLiteral("/program/KXRemote"), "#!/bin/sh\n");
         const QString key = root.filePath(QStringLiteral("signing.pem"));
         Write(key, QByteArray::fromStdString(privateKeyPem));
-        if (!server.Start({QStringLiteral("--catalogue"), Catalogue(), QStringLiteral("--port"), QStringLiteral("0"),
-                           QStringLiteral("--signing-key"), key, QStringLiteral("--test-hooks"),
-                           QStringLiteral("--log"), root.filePath(QStringLiteral("server.log"))},
+        if (!server.Start({QStringLiteral("--catalogue"), Catalogue(), QStringLiteral("--port"),
+                           QStringLiteral("0"), QStringLiteral("--signing-key"), key,
+                           QStringLiteral("--test-hooks"), QStringLiteral("--log"),
+                           root.filePath(QStringLiteral("server.log"))},
                           serverEnvironment))
             return false;
         Write(root.filePath(QStringLiteral("registry.ini")),
@@ -75,7 +77,8 @@ public:
             qFatal("cannot write %s", qPrintable(file));
         f.write(bytes);
         f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                         | QFileDevice::ExeOther);
     }
 
     static QByteArray Read(const QString& file)
@@ -88,7 +91,7 @@ public:
 // A fresh data module in the given run mode ("X" is one whose timer tick does nothing) and its
 // main window, starting tools at once and without elevation.
 inline std::unique_ptr<TRemoteMain_f> MakeLauncherWindow(TRemoteMain_df& data,
-                                                        const QString& runMode = QStringLiteral("X"))
+                                                         const QString& runMode = QStringLiteral("X"))
 {
     data = TRemoteMain_df();
     data.DataModuleCreate({runMode});

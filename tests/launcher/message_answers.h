@@ -15,7 +15,7 @@ namespace kx::test {
 
 struct SeenMessage {
     QString line1, line2, solution; // solution: the solution lines joined by line breaks
-    bool solutionReadable = true;   // every solution line fits its panel or carries it as a tip
+    bool solutionReadable = true; // every solution line fits its panel or carries it as a tip
     bool seen = false;
 };
 
@@ -25,34 +25,37 @@ struct SeenMessage {
 inline void AnswerMessage(std::shared_ptr<SeenMessage> seen, int key, int timeoutMs = 5000,
                           std::function<void()> then = {})
 {
-    WhenModalShown([seen, key, timeoutMs, then](QWidget* w) {
-        auto* msg = qobject_cast<TMsg_f*>(w);
-        if (!msg) {
-            AnswerMessage(seen, key, timeoutMs, then);
-            return;
-        }
-        seen->seen = true;
-        seen->line1 = msg->lbMsg1->text();
-        seen->line2 = msg->lbMsg2->text();
-        QStringList solution;
-        for (const QLabel* label : {msg->lbSol1, msg->lbSol2, msg->lbSol3})
-            if (!label->text().isEmpty()) {
-                solution << label->text();
-                const bool fits = label->geometry().right() < msg->plSol->width();
-                seen->solutionReadable = seen->solutionReadable && (fits || label->toolTip() == label->text());
+    WhenModalShown(
+        [seen, key, timeoutMs, then](QWidget* w) {
+            auto* msg = qobject_cast<TMsg_f*>(w);
+            if (!msg) {
+                AnswerMessage(seen, key, timeoutMs, then);
+                return;
             }
-        seen->solution = solution.join(u'\n');
-        if (key == Qt::Key_Return) {
-            for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
-                if (!b->isHidden()) {
-                    b->click();
-                    break;
+            seen->seen = true;
+            seen->line1 = msg->lbMsg1->text();
+            seen->line2 = msg->lbMsg2->text();
+            QStringList solution;
+            for (const QLabel* label : {msg->lbSol1, msg->lbSol2, msg->lbSol3})
+                if (!label->text().isEmpty()) {
+                    solution << label->text();
+                    const bool fits = label->geometry().right() < msg->plSol->width();
+                    seen->solutionReadable = seen->solutionReadable
+                        && (fits || label->toolTip() == label->text());
                 }
-        } else
-            QTest::keyClick(msg, Qt::Key_Escape);
-        if (then)
-            then();
-    }, timeoutMs);
+            seen->solution = solution.join(u'\n');
+            if (key == Qt::Key_Return) {
+                for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
+                    if (!b->isHidden()) {
+                        b->click();
+                        break;
+                    }
+            } else
+                QTest::keyClick(msg, Qt::Key_Escape);
+            if (then)
+                then();
+        },
+        timeoutMs);
 }
 
 inline std::shared_ptr<SeenMessage> AnswerNextMessage(int key = Qt::Key_Escape, int timeoutMs = 5000)

@@ -101,10 +101,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("empty ExeUrl") << QByteArray("{\"Ver\":\"1.5\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\"\"}")
-                                      << QStringLiteral(u"程式更新失敗:伺服器未提供新程式的下載位址");
-        QTest::newRow("blank ExeUrl") << QByteArray("{\"Ver\":\"1.5\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\" \\r\\n\"}")
-                                      << QStringLiteral(u"程式更新失敗:伺服器未提供新程式的下載位址");
+        QTest::newRow("empty ExeUrl")
+            << QByteArray("{\"Ver\":\"1.5\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\"\"}")
+            << QStringLiteral(u"程式更新失敗:伺服器未提供新程式的下載位址");
+        QTest::newRow("blank ExeUrl")
+            << QByteArray("{\"Ver\":\"1.5\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\" \\r\\n\"}")
+            << QStringLiteral(u"程式更新失敗:伺服器未提供新程式的下載位址");
     }
     void agreedUpdateWithoutAnAddressIsReported()
     {
@@ -124,7 +126,8 @@ private slots:
         LauncherSettings settings = data.Settings;
         settings.vendorPublicKey.clear();
         auto seen = kx::test::AnswerNextMessage(Qt::Key_Return);
-        const QString url = QString::fromStdString(fx->server.origin()) + "/CS/files/tools/TeamViewer15/readme.txt";
+        const QString url = QString::fromStdString(fx->server.origin())
+            + "/CS/files/tools/TeamViewer15/readme.txt";
         QVERIFY(!DownloadFiles(url, "readme.txt", Target(), settings));
         QCOMPARE(seen->line1, QStringLiteral(u"檔案下載錯誤:readme.txt"));
         QVERIFY2(seen->solution.startsWith(QStringLiteral(u"未設定廠商公鑰")), qPrintable(seen->solution));
@@ -184,7 +187,9 @@ private slots:
             QStringList buttons;
             for (QAbstractButton* b : message->buttons())
                 buttons << b->text();
-            *box = QStringLiteral("%1|%2|%3|%4").arg(message->windowTitle()).arg(int(message->icon()))
+            *box = QStringLiteral("%1|%2|%3|%4")
+                       .arg(message->windowTitle())
+                       .arg(int(message->icon()))
                        .arg(buttons.join(u','), message->text().left(12));
             message->buttons().value(0)->click();
         });
@@ -200,13 +205,15 @@ private slots:
         InstallAppException();
         window->ckRunAdmin->setChecked(true);
         auto report = std::make_shared<QString>();
-        kx::test::WhenModalShown([report](QWidget* w) {
-            auto* msg = qobject_cast<TMsg_f*>(w);
-            if (!msg)
-                return;
-            *report = msg->mmErr->toPlainText();
-            msg->bt1->click(); // continue
-        }, 20000);
+        kx::test::WhenModalShown(
+            [report](QWidget* w) {
+                auto* msg = qobject_cast<TMsg_f*>(w);
+                if (!msg)
+                    return;
+                *report = msg->mmErr->toPlainText();
+                msg->bt1->click(); // continue
+            },
+            20000);
         window->RunRApp(fx->root.filePath("no such tool.exe"));
         QTRY_VERIFY_WITH_TIMEOUT(!report->isEmpty(), 15000);
         QVERIFY2(report->contains(QStringLiteral(u"找不到要執行的程式")), qPrintable(*report));

@@ -23,9 +23,14 @@ private slots:
         QTest::addColumn<QString>("programFiles");
         QTest::addColumn<QString>("temp");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("program files x86") << "D:\\Program Files (x86)" << "C:\\Temp" << "D:\\\\KX\\KXRemote";
-        QTest::newRow("no registry value") << "" << "E:\\Users\\me\\AppData\\Local\\Temp" << "E:\\\\KX\\KXRemote";
-        QTest::newRow("wide characters count twice") << QStringLiteral(u"程式") << "C:\\Temp" << QStringLiteral(u"程\\KX\\KXRemote");
+        QTest::newRow("program files x86") << "D:\\Program Files (x86)"
+                                           << "C:\\Temp"
+                                           << "D:\\\\KX\\KXRemote";
+        QTest::newRow("no registry value") << ""
+                                           << "E:\\Users\\me\\AppData\\Local\\Temp"
+                                           << "E:\\\\KX\\KXRemote";
+        QTest::newRow("wide characters count twice")
+            << QStringLiteral(u"程式") << "C:\\Temp" << QStringLiteral(u"程\\KX\\KXRemote");
     }
     void windowsToolFolder()
     {
@@ -38,9 +43,12 @@ private slots:
     {
         QTest::addColumn<QString>("exe");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("drive root") << "D:\\KXRemote.exe" << "D:";
-        QTest::newRow("folder") << "C:\\Program Files\\KX\\KXRemote.exe" << "C:\\Program Files\\KX";
-        QTest::newRow("posix") << "/opt/kx/KXRemote" << "/opt/kx";
+        QTest::newRow("drive root") << "D:\\KXRemote.exe"
+                                    << "D:";
+        QTest::newRow("folder") << "C:\\Program Files\\KX\\KXRemote.exe"
+                                << "C:\\Program Files\\KX";
+        QTest::newRow("posix") << "/opt/kx/KXRemote"
+                               << "/opt/kx";
     }
     void exeFolder()
     {
@@ -148,9 +156,15 @@ private slots:
         QTest::addColumn<QString>("exe");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("target");
-        QTest::newRow("windows") << "C:\\KX\\KXRemote.exe" << "KXRemote_NEW.exe" << "";
-        QTest::newRow("new file keeps case") << "C:\\KX\\kxremote_new.exe" << "kxremote_new_NEW.exe" << "kxremote.exe";
-        QTest::newRow("posix") << "/opt/kx/KXRemote_NEW" << "KXRemote_NEW_NEW" << "KXRemote";
+        QTest::newRow("windows") << "C:\\KX\\KXRemote.exe"
+                                 << "KXRemote_NEW.exe"
+                                 << "";
+        QTest::newRow("new file keeps case") << "C:\\KX\\kxremote_new.exe"
+                                             << "kxremote_new_NEW.exe"
+                                             << "kxremote.exe";
+        QTest::newRow("posix") << "/opt/kx/KXRemote_NEW"
+                               << "KXRemote_NEW_NEW"
+                               << "KXRemote";
     }
     void programNames()
     {
@@ -165,7 +179,8 @@ private slots:
         QTemporaryDir tmp;
         const QString source = tmp.filePath("KXRemote_NEW");
         const QString target = tmp.filePath("KXRemote");
-        for (const auto& [file, text] : {std::pair{source, QByteArray("new")}, std::pair{target, QByteArray("old")}}) {
+        for (const auto& [file, text] :
+             {std::pair{source, QByteArray("new")}, std::pair{target, QByteArray("old")}}) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(text);
@@ -215,20 +230,27 @@ private slots:
 
     void replies()
     {
-        const RemoteVerReply ver = DecodeRemoteVerReply("{\"Ver\":\"1.4\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\"http://h/x\"}");
+        const RemoteVerReply ver = DecodeRemoteVerReply(
+            "{\"Ver\":\"1.4\",\"ExeName\":\"KXRemote.exe\",\"ExeUrl\":\"http://h/x\"}");
         QCOMPARE(ver.Ver, "1.4");
         QCOMPARE(ver.ExeUrl, "http://h/x");
-        const AppFilesReply files = DecodeAppFilesReply("{\"FilesStr\":\"a.exe\\r\\nb.dll\",\"UrlsStr\":\"http://h/a.exe\\r\\nhttp://h/b.dll\"}");
+        const AppFilesReply files = DecodeAppFilesReply(
+            "{\"FilesStr\":\"a.exe\\r\\nb.dll\",\"UrlsStr\":\"http://h/a.exe\\r\\nhttp://h/b.dll\"}");
         QCOMPARE(files.FilesStr, "a.exe\r\nb.dll");
 
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("{\"Ver\":\"1.4\",\"ExeUrl\":\"x\"}"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 DecodeRemoteVerReply("{\"Ver\":\"1.4\",\"ExeUrl\":\"x\"}"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("[1,2]"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("<html>"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":\"\"}"));
         // Members that are not texts count as missing rather than turning into "" or "[object]".
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":null,\"UrlsStr\":\"\"}"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeAppFilesReply("{\"FilesStr\":{\"a\":1},\"UrlsStr\":\"\"}"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeRemoteVerReply("{\"Ver\":[\"1.4\"],\"ExeName\":\"x\",\"ExeUrl\":\"y\"}"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 DecodeAppFilesReply("{\"FilesStr\":null,\"UrlsStr\":\"\"}"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 DecodeAppFilesReply("{\"FilesStr\":{\"a\":1},\"UrlsStr\":\"\"}"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            DecodeRemoteVerReply("{\"Ver\":[\"1.4\"],\"ExeName\":\"x\",\"ExeUrl\":\"y\"}"));
     }
 };
 

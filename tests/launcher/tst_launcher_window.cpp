@@ -13,8 +13,8 @@
 #include "screenshot.h"
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -66,7 +66,12 @@ private slots:
         QCOMPARE(data.RAppPath, fx->ToolFolder());
         QCOMPARE(window->windowTitle(), QStringLiteral(u"Korvex連線"));
         QCOMPARE(window->centralWidget()->size(), QSize(515, 469));
-        struct Row { QPushButton* b; int tag; QRect geometry; QString caption; };
+        struct Row {
+            QPushButton* b;
+            int tag;
+            QRect geometry;
+            QString caption;
+        };
         const Row rows[] = {
             {window->Button1, 6, {110, 52, 273, 57}, QStringLiteral(u"Teamviewer 11  (建議)")},
             {window->btTV15, 5, {110, 115, 273, 57}, QStringLiteral("Teamviewer 15           ")},
@@ -93,9 +98,12 @@ private slots:
         QVERIFY(link->font().underline());
         const int inkBottom = link->y() + link->contentsRect().top() + link->fontMetrics().ascent()
             + link->fontMetrics().underlinePos() + link->fontMetrics().lineWidth();
-        QVERIFY2(link->geometry().bottom() < link->parentWidget()->height() && inkBottom < link->parentWidget()->height(),
+        QVERIFY2(link->geometry().bottom() < link->parentWidget()->height()
+                     && inkBottom < link->parentWidget()->height(),
                  qPrintable(QStringLiteral("label %1..%2, underline at %3, room %4")
-                                .arg(link->y()).arg(link->geometry().bottom()).arg(inkBottom)
+                                .arg(link->y())
+                                .arg(link->geometry().bottom())
+                                .arg(inkBottom)
                                 .arg(link->parentWidget()->height())));
         QVERIFY(window->sbMsg->geometry().top() >= window->pnBottom->geometry().bottom());
         // The underline is really drawn: one row of ink under the whole text.
@@ -108,7 +116,8 @@ private slots:
                 ink += qAbs(drawn.pixelColor(x, y).lightness() - background.lightness()) > 40;
             widest = qMax(widest, ink);
         }
-        QVERIFY2(widest >= link->fontMetrics().horizontalAdvance(link->text()) * 9 / 10, qPrintable(QString::number(widest)));
+        QVERIFY2(widest >= link->fontMetrics().horizontalAdvance(link->text()) * 9 / 10,
+                 qPrintable(QString::number(widest)));
         kx::test::SaveScreenshot(window.get(), QStringLiteral("launcher_main"));
     }
 
@@ -120,19 +129,25 @@ private slots:
         QTest::addColumn<bool>("asksToUpdate");
         QTest::newRow("same version") << QByteArray("{\"Ver\":\"1.4\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
                                       << QStringLiteral(u"最新版本") << "" << false;
-        QTest::newRow("1.40 is another text") << QByteArray("{\"Ver\":\"1.40\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
-                                              << "" << QStringLiteral(u"有新程式..") << true;
+        QTest::newRow("1.40 is another text")
+            << QByteArray("{\"Ver\":\"1.40\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}") << ""
+            << QStringLiteral(u"有新程式..") << true;
         QTest::newRow("leading blank") << QByteArray("{\"Ver\":\" 1.4\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
                                        << "" << QStringLiteral(u"有新程式..") << true;
-        QTest::newRow("lower version is new too") << QByteArray("{\"Ver\":\"1.3\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
-                                                  << "" << QStringLiteral(u"有新程式..") << true;
-        QTest::newRow("missing ExeName") << QByteArray("{\"Ver\":\"1.4\",\"ExeUrl\":\"y\"}")
-                                         << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
-        QTest::newRow("null ExeName counts as missing") << QByteArray("{\"Ver\":\"1.4\",\"ExeName\":null,\"ExeUrl\":\"y\"}")
-                                                        << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
-        QTest::newRow("numeric Ver counts as missing") << QByteArray("{\"Ver\":1.4,\"ExeName\":\"x\",\"ExeUrl\":\"y\"}")
-                                                       << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"Ver\"") << false;
-        QTest::newRow("not JSON") << QByteArray("<html>") << "" << QStringLiteral(u"CheckRemoteVer:伺服器回覆不是有效的 JSON") << false;
+        QTest::newRow("lower version is new too")
+            << QByteArray("{\"Ver\":\"1.3\",\"ExeName\":\"x\",\"ExeUrl\":\"y\"}") << ""
+            << QStringLiteral(u"有新程式..") << true;
+        QTest::newRow("missing ExeName")
+            << QByteArray("{\"Ver\":\"1.4\",\"ExeUrl\":\"y\"}") << ""
+            << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
+        QTest::newRow("null ExeName counts as missing")
+            << QByteArray("{\"Ver\":\"1.4\",\"ExeName\":null,\"ExeUrl\":\"y\"}") << ""
+            << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"ExeName\"") << false;
+        QTest::newRow("numeric Ver counts as missing")
+            << QByteArray("{\"Ver\":1.4,\"ExeName\":\"x\",\"ExeUrl\":\"y\"}") << ""
+            << QStringLiteral(u"CheckRemoteVer:伺服器回覆缺少欄位 \"Ver\"") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << ""
+                                  << QStringLiteral(u"CheckRemoteVer:伺服器回覆不是有效的 JSON") << false;
     }
     void versionCheck()
     {
@@ -155,7 +170,8 @@ private slots:
         qputenv("KXREMOTE_WEBAPI_KEY", "wrong");
         MakeWindow();
         window->CheckRemoteVer();
-        QVERIFY2(window->sbMsg->Text(2).startsWith("CheckRemoteVer:") && window->sbMsg->Text(2).contains("401"),
+        QVERIFY2(window->sbMsg->Text(2).startsWith("CheckRemoteVer:")
+                     && window->sbMsg->Text(2).contains("401"),
                  qPrintable(window->sbMsg->Text(2)));
         QVERIFY(!window->sbMsg->Text(2).contains("wrong")); // the key is never shown
         qunsetenv("KXREMOTE_WEBAPI_KEY");
@@ -183,13 +199,15 @@ private slots:
         QCOMPARE(LauncherFixture::Read(folder + "/readme.txt"),
                  LauncherFixture::Read(fx->Catalogue() + "/tools/TeamViewer15/readme.txt"));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2); // no temporary file left
-        QTRY_COMPARE_WITH_TIMEOUT(LauncherFixture::Read(fx->Marker()).trimmed(), QByteArray("TeamViewer15"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(LauncherFixture::Read(fx->Marker()).trimmed(), QByteArray("TeamViewer15"),
+                                  5000);
         QCOMPARE(window->sbMsg->Text(2), "");
 
         // Present now: the next click starts it without asking the server.
         QVERIFY(fx->server.Stop());
         window->btTV15->click();
-        QTRY_COMPARE_WITH_TIMEOUT(LauncherFixture::Read(fx->Marker()), QByteArray("TeamViewer15\nTeamViewer15\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(LauncherFixture::Read(fx->Marker()),
+                                  QByteArray("TeamViewer15\nTeamViewer15\n"), 5000);
         QCOMPARE(window->sbMsg->Text(2), "");
     }
 
@@ -207,7 +225,8 @@ private slots:
         const QString target = fx->root.filePath("target");
         QDir().mkpath(target);
         auto message = AnswerNextMessage(Qt::Key_Return);
-        const bool ok = DownloadFiles(base + "readme.txt\r\n" + base + "readme.txt?status=404\r\n" + base + "TeamViewer15.exe",
+        const bool ok = DownloadFiles(base + "readme.txt\r\n" + base + "readme.txt?status=404\r\n" + base
+                                          + "TeamViewer15.exe",
                                       "one.txt\r\ntwo.txt\r\nthree.exe", target, data.Settings);
         QVERIFY(!ok);
         QCOMPARE(*message, QStringLiteral(u"檔案下載錯誤:two.txt"));
@@ -220,10 +239,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("publicKey");
         const QByteArray otherKey = QByteArray::fromStdString(PublicKeyBase64(GeneratePrivateKeyPem()));
-        QTest::newRow("cut transfer") << "?cut=1000" << "readme.txt" << QByteArray();
-        QTest::newRow("name with a parent folder") << "" << "../evil.exe" << QByteArray();
-        QTest::newRow("absolute name") << "" << (fx ? fx->root.filePath("evil.exe") : QString("/tmp/evil.exe")) << QByteArray();
-        QTest::newRow("signed by someone else") << "" << "readme.txt" << otherKey;
+        QTest::newRow("cut transfer") << "?cut=1000"
+                                      << "readme.txt" << QByteArray();
+        QTest::newRow("name with a parent folder") << ""
+                                                   << "../evil.exe" << QByteArray();
+        QTest::newRow("absolute name")
+            << "" << (fx ? fx->root.filePath("evil.exe") : QString("/tmp/evil.exe")) << QByteArray();
+        QTest::newRow("signed by someone else") << ""
+                                                << "readme.txt" << otherKey;
     }
     void refusedTransfersLeaveNothing()
     {
@@ -237,7 +260,8 @@ private slots:
         QDir().mkpath(target);
         LauncherFixture::Write(target + "/readme.txt", "old");
         auto message = AnswerNextMessage(Qt::Key_Return);
-        const QString url = QString::fromStdString(fx->server.origin()) + "/CS/files/tools/TeamViewer15/readme.txt" + query;
+        const QString url = QString::fromStdString(fx->server.origin())
+            + "/CS/files/tools/TeamViewer15/readme.txt" + query;
         QVERIFY(!DownloadFiles(url, name, target, settings));
         QCOMPARE(*message, QStringLiteral(u"檔案下載錯誤:") + name);
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"readme.txt"});
@@ -254,7 +278,8 @@ private slots:
         LauncherSettings settings = data.Settings;
         settings.vendorPublicKey = QString::fromStdString(PublicKeyBase64(GeneratePrivateKeyPem()));
         settings.verifySignatures = false;
-        const QString url = QString::fromStdString(fx->server.origin()) + "/CS/files/tools/TeamViewer15/readme.txt";
+        const QString url = QString::fromStdString(fx->server.origin())
+            + "/CS/files/tools/TeamViewer15/readme.txt";
         QVERIFY(DownloadFiles(url, "readme.txt", target, settings));
         QCOMPARE(LauncherFixture::Read(target + "/readme.txt"),
                  LauncherFixture::Read(fx->Catalogue() + "/tools/TeamViewer15/readme.txt"));
@@ -270,14 +295,18 @@ private slots:
             auto message = AnswerNextMessage(Qt::Key_Return);
             window->mmClear->trigger();
             QCOMPARE(*message, QStringLiteral(u"清除完成!"));
-            QCOMPARE(QDir(fx->ToolFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Unrelated"});
+            QCOMPARE(QDir(fx->ToolFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                     QStringList{"Unrelated"});
         }
     }
 
     void menuAndLinkOpenTheRightPlaces()
     {
         QStringList opened;
-        window->ShellOpener = [&](const QString& t) { opened << t; return true; };
+        window->ShellOpener = [&](const QString& t) {
+            opened << t;
+            return true;
+        };
         window->mmPath->trigger();
         window->mmAppPath->trigger();
         window->mmHelp->trigger();
@@ -288,7 +317,9 @@ private slots:
         QCOMPARE(opened.size(), 3);
         QTest::mouseClick(window->lbRemoteFiles, Qt::LeftButton);
         const QString root = QString::fromStdString(fx->server.origin());
-        QCOMPARE(opened, (QStringList{data.ExePath, data.RAppPath, root + "/cs/web/RemoteHelp.aspx", root + "/remoteFiles.html"}));
+        QCOMPARE(opened,
+                 (QStringList{data.ExePath, data.RAppPath, root + "/cs/web/RemoteHelp.aspx",
+                              root + "/remoteFiles.html"}));
     }
 
     void refusedElevationReachesTheErrorReport()

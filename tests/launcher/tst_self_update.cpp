@@ -28,18 +28,20 @@ struct Answer {
 std::shared_ptr<Answer> ConfirmNextMessage()
 {
     auto answer = std::make_shared<Answer>();
-    kx::test::WhenModalShown([answer](QWidget* w) {
-        auto* msg = qobject_cast<TMsg_f*>(w);
-        if (!msg)
-            return;
-        answer->line1 = msg->lbMsg1->text();
-        answer->line2 = msg->lbMsg2->text();
-        for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
-            if (!b->isHidden()) {
-                b->click();
-                break;
-            }
-    }, 20000);
+    kx::test::WhenModalShown(
+        [answer](QWidget* w) {
+            auto* msg = qobject_cast<TMsg_f*>(w);
+            if (!msg)
+                return;
+            answer->line1 = msg->lbMsg1->text();
+            answer->line2 = msg->lbMsg2->text();
+            for (QPushButton* b : {msg->bt1, msg->bt2, msg->bt3})
+                if (!b->isHidden()) {
+                    b->click();
+                    break;
+                }
+        },
+        20000);
     return answer;
 }
 
@@ -88,7 +90,8 @@ private slots:
         QDir().mkpath(app);
         LauncherFixture::Write(app + QStringLiteral("/KXRemote"), "the old program");
         QDir().mkpath(fx->Catalogue() + QStringLiteral("/program"));
-        QVERIFY(QFile::copy(QStringLiteral(KXREMOTE_EXE), fx->Catalogue() + QStringLiteral("/program/KXRemote")));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KXREMOTE_EXE), fx->Catalogue() + QStringLiteral("/program/KXRemote")));
     }
     void cleanup()
     {

@@ -35,7 +35,8 @@ namespace kx::test {
 
 void CancelModalActions()
 {
-    for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("kxModalDriver"), Qt::FindDirectChildrenOnly)) {
+    for (QTimer* timer :
+         qApp->findChildren<QTimer*>(QStringLiteral("kxModalDriver"), Qt::FindDirectChildrenOnly)) {
         timer->stop();
         delete timer;
     }

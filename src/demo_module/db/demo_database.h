@@ -15,4 +15,4 @@ QString DemoDataSql();
 // Raises DatabaseError (or std::runtime_error for file trouble).
 void CreateDemoDatabase(const QString& path, bool replace = false);
 
-}  // namespace kx
+} // namespace kx

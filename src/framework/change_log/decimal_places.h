@@ -7,12 +7,12 @@
 namespace kx {
 
 struct DecimalSettings {
-    int QTI = 2;  // quantities
-    int PTI = 2;  // prices
-    int MTI = 2;  // amounts
-    int UTI = 6;  // unit costs
-    int Digits = 11;                             // digits of a numeric entry
-    QString CodeMask = QStringLiteral("*6[@]");  // picture of a short code entry
+    int QTI = 2; // quantities
+    int PTI = 2; // prices
+    int MTI = 2; // amounts
+    int UTI = 6; // unit costs
+    int Digits = 11; // digits of a numeric entry
+    QString CodeMask = QStringLiteral("*6[@]"); // picture of a short code entry
 };
 
 extern DecimalSettings DecimalPlaces;

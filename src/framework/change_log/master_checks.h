@@ -25,8 +25,7 @@ bool CheckVEW6(const QString& company, const QString& group, const QString& code
 // Accounts (A_AC1); message E0A01.
 bool CheckAccount(const QString& company, const QString& account, bool showMsg, const QString& select);
 // Account categories (A_AT2), which belong to no company; message 查無該會計類別.
-bool CheckAccCategory(const QString& company, const QString& category, bool showMsg,
-                      const QString& select);
+bool CheckAccCategory(const QString& company, const QString& category, bool showMsg, const QString& select);
 // Employees (E_PEP1) by number, within the lists of jobs and departments the module may see
 // (the primary and secondary restriction lists of sql_text.h); message E0341.
 bool CheckEmployee(const QString& company, const QString& number, bool showMsg, const QString& select);

@@ -12,9 +12,9 @@ SignStatus GetSignStatus(const QString&, const QString& list, const QString& num
 {
     SignStatus result;
     Query& query = MasterCheckQuery();
-    query.SetSQL(QStringLiteral("select SIGN1_X, HOUR1_X, BACK_X, HOUR2_X from XSIGNREC where COMP_X=") +
-                 QuotedN(CompCode) + QStringLiteral(" and LIST_X=") + QuotedN(list) +
-                 QStringLiteral(" and NO_X=") + QuotedN(number) + QStringLiteral(" order by SEQ_X desc"));
+    query.SetSQL(QStringLiteral("select SIGN1_X, HOUR1_X, BACK_X, HOUR2_X from XSIGNREC where COMP_X=")
+                 + QuotedN(CompCode) + QStringLiteral(" and LIST_X=") + QuotedN(list)
+                 + QStringLiteral(" and NO_X=") + QuotedN(number) + QStringLiteral(" order by SEQ_X desc"));
     query.Open();
     if (query.IsEmpty())
         return result;

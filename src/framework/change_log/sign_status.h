@@ -15,9 +15,9 @@ enum SignState : int {
 
 struct SignStatus {
     int state = SignNoRecords;
-    QDateTime date;  // invalid until a record sets it
-    QString person;  // who signed last, or who returned the document
-    QString text;    // "3-1" (records-signed) for states 2 and 3, the date without "/" for 1 and 4
+    QDateTime date; // invalid until a record sets it
+    QString person; // who signed last, or who returned the document
+    QString text; // "3-1" (records-signed) for states 2 and 3, the date without "/" for 1 and 4
 };
 
 // The state of document number of list list in company CompCode (the first argument is not

@@ -39,12 +39,23 @@ void Apply(ErrorMapEntry& entry, Section section, const QString& line)
 {
     const bool yes = line.trimmed() == u"是";
     switch (section) {
-    case Section::None: break; // a value before the first header means nothing
-    case Section::Message: AppendLine(entry.message, line); break;
-    case Section::Solution: AppendLine(entry.solution, line); break;
-    case Section::Show: entry.show = yes; break;
-    case Section::ShowOriginal: entry.showOriginal = yes; break;
-    case Section::End: entry.endProgram = yes; break;
+    case Section::None:
+        break; // a value before the first header means nothing
+    case Section::Message:
+        AppendLine(entry.message, line);
+        break;
+    case Section::Solution:
+        AppendLine(entry.solution, line);
+        break;
+    case Section::Show:
+        entry.show = yes;
+        break;
+    case Section::ShowOriginal:
+        entry.showOriginal = yes;
+        break;
+    case Section::End:
+        entry.endProgram = yes;
+        break;
     }
 }
 

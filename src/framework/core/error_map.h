@@ -10,12 +10,12 @@
 namespace kx {
 
 struct ErrorMapEntry {
-    QString fragment;      // applies when it occurs inside the error message (case-sensitive)
-    QString message;       // [中文訊息], lines joined with CR LF
-    QString solution;      // [解決方法]
-    bool show = true;      // [顯示訊息]
+    QString fragment; // applies when it occurs inside the error message (case-sensitive)
+    QString message; // [中文訊息], lines joined with CR LF
+    QString solution; // [解決方法]
+    bool show = true; // [顯示訊息]
     bool showOriginal = true; // [顯示原文]
-    bool endProgram = true;   // [結束程式]
+    bool endProgram = true; // [結束程式]
 };
 
 // The entries of the file, in file order.

@@ -39,17 +39,16 @@ QString Joined(const QStringList& names, const QString& format, const QString& s
     return parts.join(separator);
 }
 
-void Upsert(const QString& table, const QStringList& keys, const QStringList& fields,
-            bool withInsert, const QVariantList& values)
+void Upsert(const QString& table, const QStringList& keys, const QStringList& fields, bool withInsert,
+            const QVariantList& values)
 {
     RequireIdentifier(table, QStringLiteral(u"資料表"));
     QStringList all = keys + fields;
     for (const QString& name : all)
         RequireIdentifier(name, QStringLiteral(u"欄位"));
     if (values.size() != all.size())
-        throw DatabaseError(QStringLiteral(u"KeyUpsert 的值有 %1 個，欄位有 %2 個")
-                                .arg(values.size())
-                                .arg(all.size()));
+        throw DatabaseError(
+            QStringLiteral(u"KeyUpsert 的值有 %1 個，欄位有 %2 個").arg(values.size()).arg(all.size()));
 
     const QString fieldList = all.join(u',');
     const QString paramList = Joined(all, QStringLiteral(":%1"), QStringLiteral(","));
@@ -59,20 +58,20 @@ void Upsert(const QString& table, const QStringList& keys, const QStringList& fi
     const QString assignments = Joined(fields, QStringLiteral("%1=:%1"), QStringLiteral(","));
 
     Query& query = SharedQuery(2);
-    query.SetSQL(QStringLiteral("select ") + fieldList + QStringLiteral(" from ") + table +
-                 QStringLiteral(" where 1=2"));
+    query.SetSQL(QStringLiteral("select ") + fieldList + QStringLiteral(" from ") + table
+                 + QStringLiteral(" where 1=2"));
     query.Open();
     std::vector<ColumnType> types;
     for (int i = 0; i < query.FieldCount(); ++i)
         types.push_back(query.Fields(i).DataType());
     query.Close();
 
-    query.SetSQL(QStringLiteral("if exists(select * from ") + table + QStringLiteral(" where ") +
-                 keyCond + QStringLiteral(")") + QStringLiteral(" update ") + table +
-                 QStringLiteral(" set ") + assignments + QStringLiteral(" where ") + keyCond);
+    query.SetSQL(QStringLiteral("if exists(select * from ") + table + QStringLiteral(" where ") + keyCond
+                 + QStringLiteral(")") + QStringLiteral(" update ") + table + QStringLiteral(" set ")
+                 + assignments + QStringLiteral(" where ") + keyCond);
     if (withInsert)
-        query.AddSQL(QStringLiteral("else insert into ") + table + QStringLiteral(" (") + fieldList +
-                     QStringLiteral(") values (") + paramList + QStringLiteral(")"));
+        query.AddSQL(QStringLiteral("else insert into ") + table + QStringLiteral(" (") + fieldList
+                     + QStringLiteral(") values (") + paramList + QStringLiteral(")"));
 
     for (int i = 0; i < all.size(); ++i) {
         QueryParam& param = query.ParamByName(all[i]);
@@ -96,8 +95,8 @@ void Upsert(const QString& table, const QStringList& keys, const QStringList& fi
 
 } // namespace
 
-bool KeyUpsert(const QString& table, const QString& keyFields, const QString& valueFields,
-               bool raiseErrors, bool withInsert, const QVariantList& values)
+bool KeyUpsert(const QString& table, const QString& keyFields, const QString& valueFields, bool raiseErrors,
+               bool withInsert, const QVariantList& values)
 {
     try {
         Upsert(table, FieldNames(keyFields), FieldNames(valueFields), withInsert, values);

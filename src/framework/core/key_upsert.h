@@ -13,7 +13,7 @@ namespace kx {
 // value fields. A date or time column gets its value as a date-time, a memo column as memo
 // text. Returns true; on any error raises it again when raiseErrors is true, else returns false.
 // Runs on the second shared query.
-bool KeyUpsert(const QString& table, const QString& keyFields, const QString& valueFields,
-               bool raiseErrors, bool withInsert, const QVariantList& values);
+bool KeyUpsert(const QString& table, const QString& keyFields, const QString& valueFields, bool raiseErrors,
+               bool withInsert, const QVariantList& values);
 
 } // namespace kx

@@ -23,10 +23,7 @@ QPixmap Blank(int size)
     return pixmap;
 }
 
-void Prepare(QPainter& p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-}
+void Prepare(QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }
 
 QPen RoundPen(const QColor& colour, qreal width)
 {
@@ -196,10 +193,18 @@ QPixmap KindIconPixmap(KindIcon icon)
     QPainter p(&pixmap);
     Prepare(p);
     switch (icon) {
-    case KindIcon::Information: DrawInformation(p); break;
-    case KindIcon::Warning: DrawWarning(p); break;
-    case KindIcon::Error: DrawError(p); break;
-    case KindIcon::Question: DrawQuestion(p); break;
+    case KindIcon::Information:
+        DrawInformation(p);
+        break;
+    case KindIcon::Warning:
+        DrawWarning(p);
+        break;
+    case KindIcon::Error:
+        DrawError(p);
+        break;
+    case KindIcon::Question:
+        DrawQuestion(p);
+        break;
     }
     return pixmap;
 }

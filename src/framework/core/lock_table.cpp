@@ -20,15 +20,14 @@ void TLockTable::SetKeys(const QStringList& xArrKey)
 QString TLockTable::GetSQL(const QString& cCOMP) const
 {
     const QString crlf = QStringLiteral(u"\r\n");
-    QString sql = QStringLiteral(u"Select ") + QuotedN(TableName) + QStringLiteral(u" as TB ")
-                  + u',' + QuotedN(cCOMP) + QStringLiteral(u" as COMP ");
+    QString sql = QStringLiteral(u"Select ") + QuotedN(TableName) + QStringLiteral(u" as TB ") + u','
+        + QuotedN(cCOMP) + QStringLiteral(u" as COMP ");
     for (int i = 0; i < KeyCount; ++i) {
         const QString& key = Keys[static_cast<size_t>(i)];
         sql += u',' + (key.isEmpty() ? QuotedN(QString()) : key) + QStringLiteral(u" as NO")
-               + QString::number(i + 1);
+            + QString::number(i + 1);
     }
-    sql += crlf + QStringLiteral(u" From (") + crlf + FromSQL + crlf + QStringLiteral(u" ) as f ")
-           + crlf;
+    sql += crlf + QStringLiteral(u" From (") + crlf + FromSQL + crlf + QStringLiteral(u" ) as f ") + crlf;
     return sql;
 }
 

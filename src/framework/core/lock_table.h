@@ -12,10 +12,10 @@ class TLockTable {
 public:
     static constexpr int KeyCount = 5;
 
-    QString TableName;                      // table whose rows are locked
-    std::array<QString, KeyCount> Keys;     // key column expressions; empty = no key
-    QString FromSQL;                        // select returning the rows to lock
-    bool TBRow = false;                     // kept for the modules; not read here
+    QString TableName; // table whose rows are locked
+    std::array<QString, KeyCount> Keys; // key column expressions; empty = no key
+    QString FromSQL; // select returning the rows to lock
+    bool TBRow = false; // kept for the modules; not read here
 
     // Clears all five keys, then fills them from the first on. More than five keys cannot be
     // placed, so the call is refused with std::invalid_argument and the keys stay as they were.

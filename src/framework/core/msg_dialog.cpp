@@ -57,7 +57,7 @@ void SetTextColour(QWidget* w, const QColor& colour)
 // The teal caption down the left edge of a panel, one character below the other.
 class SideCaption : public QWidget {
 public:
-    SideCaption(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+    SideCaption(const QString& text, QWidget* parent) : QWidget(parent), text_(text) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -203,22 +203,32 @@ std::optional<ButtonRow> ButtonRowFor(QChar c)
 {
     const ButtonGlyph ok = ButtonGlyph::Ok, cancel = ButtonGlyph::Cancel;
     switch (c.unicode()) {
-    case u'1': return ButtonRow{QStringLiteral(u"確定"), MsgOk, ok, true, false};
-    case u'2': return ButtonRow{QStringLiteral(u"取消"), MsgCancel, cancel, false, false};
-    case u'3': return ButtonRow{QStringLiteral(u"是"), MsgYes, ok, true, false};
-    case u'4': return ButtonRow{QStringLiteral(u"否"), MsgNo, cancel, false, false};
-    case u'5': return ButtonRow{QStringLiteral(u"忽略"), MsgIgnore, ButtonGlyph::Ignore, false, false};
-    case u'6': return ButtonRow{QStringLiteral(u"全部"), MsgAll, ButtonGlyph::All, false, false};
-    case u'7': return ButtonRow{QStringLiteral(u"重試"), MsgRetry, ButtonGlyph::Retry, false, false};
-    case u'8': return ButtonRow{QStringLiteral(u"列印"), 0, ButtonGlyph::Print, false, true};
-    case u'9': return ButtonRow{QStringLiteral(u"結束"), MsgCancel, cancel, false, false};
-    case u'A': return ButtonRow{QStringLiteral(u"繼續"), MsgRetry, ok, false, false};
-    default: return std::nullopt;
+    case u'1':
+        return ButtonRow{QStringLiteral(u"確定"), MsgOk, ok, true, false};
+    case u'2':
+        return ButtonRow{QStringLiteral(u"取消"), MsgCancel, cancel, false, false};
+    case u'3':
+        return ButtonRow{QStringLiteral(u"是"), MsgYes, ok, true, false};
+    case u'4':
+        return ButtonRow{QStringLiteral(u"否"), MsgNo, cancel, false, false};
+    case u'5':
+        return ButtonRow{QStringLiteral(u"忽略"), MsgIgnore, ButtonGlyph::Ignore, false, false};
+    case u'6':
+        return ButtonRow{QStringLiteral(u"全部"), MsgAll, ButtonGlyph::All, false, false};
+    case u'7':
+        return ButtonRow{QStringLiteral(u"重試"), MsgRetry, ButtonGlyph::Retry, false, false};
+    case u'8':
+        return ButtonRow{QStringLiteral(u"列印"), 0, ButtonGlyph::Print, false, true};
+    case u'9':
+        return ButtonRow{QStringLiteral(u"結束"), MsgCancel, cancel, false, false};
+    case u'A':
+        return ButtonRow{QStringLiteral(u"繼續"), MsgRetry, ok, false, false};
+    default:
+        return std::nullopt;
     }
 }
 
-TMsg_f::TMsg_f(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TMsg_f::TMsg_f(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TMsg_f"));
     setWindowTitle(QStringLiteral(u"訊息視窗"));
@@ -384,7 +394,8 @@ int PlaceButtons(TMsg_f& dlg, const QString& code, int buttonTop)
         shown += codeAt(i) != u'0';
     // The outer width: the frame is not known before the window is shown, so this is the
     // client width here, which centres the buttons under the panels.
-    int left = RoundHalfEven((dlg.frameGeometry().width() - kButtonWidth * shown - kButtonGap * (shown - 1)) / 2.0);
+    int left = RoundHalfEven((dlg.frameGeometry().width() - kButtonWidth * shown - kButtonGap * (shown - 1))
+                             / 2.0);
     int firstTop = -1;
     for (int i = 1; i <= 3; ++i) {
         QPushButton* b = dlg.Button(i);
@@ -415,8 +426,8 @@ int PlaceButtons(TMsg_f& dlg, const QString& code, int buttonTop)
 
 } // namespace
 
-int ShowMsg(const QString& Kind, const QString& Msg1, const QString& Msg2, const QString& BtnCode,
-            int Top, int Left, bool FullReport, const QColor& MsgColor, const QColor& SolColor)
+int ShowMsg(const QString& Kind, const QString& Msg1, const QString& Msg2, const QString& BtnCode, int Top,
+            int Left, bool FullReport, const QColor& MsgColor, const QColor& SolColor)
 {
     if (Kind.isEmpty())
         throw std::invalid_argument("ShowMsg: the message kind is empty");

@@ -43,10 +43,10 @@ void SetMessageLookup(MessageLookup lookup);
 // What one character of a button code does to its button.
 struct ButtonRow {
     QString caption;
-    int result = 0;              // 0: pressing it does not close the dialog
+    int result = 0; // 0: pressing it does not close the dialog
     ButtonGlyph glyph = ButtonGlyph::Ok;
-    bool isDefault = false;      // receives the focus when the dialog opens
-    bool prints = false;         // prints the error report and keeps the dialog open
+    bool isDefault = false; // receives the focus when the dialog opens
+    bool prints = false; // prints the error report and keeps the dialog open
 };
 
 // The row of the button-code table for c; nullopt for "0" (hidden) and for characters outside
@@ -98,9 +98,9 @@ private:
 // Kind: one character, the texts are the caller's ("X" shows Msg1 as raw error text); two or
 // more characters, a message code looked up in MSG. Kind must not be empty
 // (std::invalid_argument). BtnCode: three characters, "" means "001".
-int ShowMsg(const QString& Kind, const QString& Msg1, const QString& Msg2 = {},
-            const QString& BtnCode = {}, int Top = 0, int Left = 0, bool FullReport = true,
-            const QColor& MsgColor = QColor(0, 0, 128), const QColor& SolColor = QColor(0, 0, 255));
+int ShowMsg(const QString& Kind, const QString& Msg1, const QString& Msg2 = {}, const QString& BtnCode = {},
+            int Top = 0, int Left = 0, bool FullReport = true, const QColor& MsgColor = QColor(0, 0, 128),
+            const QColor& SolColor = QColor(0, 0, 255));
 
 // The FullReport flag of the last ShowMsg call; the print action reads it.
 bool LastFullReport();

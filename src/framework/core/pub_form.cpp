@@ -4,8 +4,8 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/core/shared_queries.h"
-#include "platform/data/connection.h"
 #include "platform/base/silent_abort.h"
+#include "platform/data/connection.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -39,16 +39,13 @@ void RunIgnoringErrors(Connection& connection, const QString& sql)
 
 } // namespace
 
-TPub_f::TPub_f(QObject* parent) : QObject(parent)
-{
-    setObjectName(QStringLiteral("Pub_f"));
-}
+TPub_f::TPub_f(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("Pub_f")); }
 
 void TPub_f::db1BeforeConnect()
 {
     ShowMsg(QStringLiteral("E"),
-            QStringLiteral(u"Pub_f.db1 只供設計期使用\r\nShare程式需加上 qy.Connection := xDB "),
-            QString(), QStringLiteral("001"));
+            QStringLiteral(u"Pub_f.db1 只供設計期使用\r\nShare程式需加上 qy.Connection := xDB "), QString(),
+            QStringLiteral("001"));
     Abort();
 }
 

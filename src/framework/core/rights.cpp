@@ -30,8 +30,8 @@ bool HasRight(int level, bool report)
     const QString column = RightColumn(level);
 
     Query& query = SharedQuery(2);
-    query.SetSQL(QStringLiteral("select ") + column + QStringLiteral(" from VEW5 a") +
-                 QStringLiteral(" where COMP_W5=:COMP_W5 and USR_W5=:USR_W5 and PRG_W5=:PRG_W5"));
+    query.SetSQL(QStringLiteral("select ") + column + QStringLiteral(" from VEW5 a")
+                 + QStringLiteral(" where COMP_W5=:COMP_W5 and USR_W5=:USR_W5 and PRG_W5=:PRG_W5"));
     if (level == 0)
         query.AddSQL(QStringLiteral("and not exists(select * from VEW5 x where x.COMP_W5=a.COMP_W5 "
                                     "and x.USR_W5=a.USR_W5 and x.PRG_W5=a.TYPE_W5 and x.RUN_W5=0)"));

@@ -24,33 +24,33 @@ struct AreaRectValue {
     friend bool operator==(const AreaRectValue&, const AreaRectValue&) = default;
 };
 
-extern QString CompCode;     // company (公司別), parameter 1
-extern QString UserCode;     // user (使用者), parameter 2
-extern QString Param3;       // read, not used
-extern int UserNo;           // USR_W5 of the rights table, parameter 4
-extern QString PrgId;        // program id (程式名), parameter 5
-extern int TopMin;           // smallest top of module forms in the host area, parameter 6
-extern QDate LoginDate;      // parameter 7
-extern QString DateFmt;      // short date format, parameter 8
-extern QString DateSys;      // "1" ROC era dates, "2" Gregorian, parameter 9
-extern QString RightsOn;     // "Y" checks rights, parameter 10
+extern QString CompCode; // company (公司別), parameter 1
+extern QString UserCode; // user (使用者), parameter 2
+extern QString Param3; // read, not used
+extern int UserNo; // USR_W5 of the rights table, parameter 4
+extern QString PrgId; // program id (程式名), parameter 5
+extern int TopMin; // smallest top of module forms in the host area, parameter 6
+extern QDate LoginDate; // parameter 7
+extern QString DateFmt; // short date format, parameter 8
+extern QString DateSys; // "1" ROC era dates, "2" Gregorian, parameter 9
+extern QString RightsOn; // "Y" checks rights, parameter 10
 extern QString Param11;
 extern QString Param12;
 extern std::optional<AreaRectValue> AreaRect; // parameter 13; empty when it does not split in four
 extern bool Param14;
-extern int LangId;           // parameter 15
+extern int LangId; // parameter 15
 
 extern QString CurPrgId;
 extern QString YmFmt;
 extern bool IsRemoteSession;
-extern bool DevelopmentMode;   // defaults replaced the command line (a debugger was attached)
+extern bool DevelopmentMode; // defaults replaced the command line (a debugger was attached)
 
 // The framework connection: queries without a connection of their own run on it. Set by
 // SetFrameworkConnection (pub_form.h); null while no session is open.
 extern Connection*& xDB;
 
-extern QColor DlgColor;        // background of the framework's dialogs
-extern QColor PreviewColor;    // background of the report preview
+extern QColor DlgColor; // background of the framework's dialogs
+extern QColor PreviewColor; // background of the report preview
 
 extern QString HintGridEdit;
 extern QString HintReadOnly;

@@ -19,10 +19,7 @@ std::array<QStringList, 2>& Lists()
     return lists;
 }
 
-QStringList& ListOf(RestrictionList list)
-{
-    return Lists()[list == RestrictionList::Primary ? 0 : 1];
-}
+QStringList& ListOf(RestrictionList list) { return Lists()[list == RestrictionList::Primary ? 0 : 1]; }
 
 QString InCondOf(RestrictionList list, const QString& field, const QString& prefix)
 {
@@ -37,15 +34,9 @@ QString InCondOf(RestrictionList list, const QString& field, const QString& pref
 
 } // namespace
 
-QString QuotedN(const QString& text)
-{
-    return QStringLiteral(u"N'") + DoubledApostrophes(text) + u'\'';
-}
+QString QuotedN(const QString& text) { return QStringLiteral(u"N'") + DoubledApostrophes(text) + u'\''; }
 
-QString Quoted(const QString& text)
-{
-    return u'\'' + DoubledApostrophes(text) + u'\'';
-}
+QString Quoted(const QString& text) { return u'\'' + DoubledApostrophes(text) + u'\''; }
 
 QString JoinCond(const QString& left, const QString& op, const QString& right)
 {
@@ -56,8 +47,7 @@ QString JoinCond(const QString& left, const QString& op, const QString& right)
     return left + u' ' + op + u' ' + right;
 }
 
-QString LikeCond(const QString& field, const QString& value, const QString& mode,
-                 const QString& prefix)
+QString LikeCond(const QString& field, const QString& value, const QString& mode, const QString& prefix)
 {
     QString cond;
     const bool hasWildcard = value.contains(u'%');
@@ -79,15 +69,9 @@ QString LikeCond(const QString& field, const QString& value, const QString& mode
     return cond;
 }
 
-void SetRestrictionList(RestrictionList list, const QStringList& values)
-{
-    ListOf(list) = values;
-}
+void SetRestrictionList(RestrictionList list, const QStringList& values) { ListOf(list) = values; }
 
-QStringList RestrictionValues(RestrictionList list)
-{
-    return ListOf(list);
-}
+QStringList RestrictionValues(RestrictionList list) { return ListOf(list); }
 
 QString RestrictionListText(RestrictionList list)
 {

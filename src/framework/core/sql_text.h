@@ -18,8 +18,7 @@ QString JoinCond(const QString& left, const QString& op, const QString& right);
 // the end (%value), any other non-empty mode anywhere (%value%); a value that already holds
 // "%" is taken as the pattern. A non-empty prefix (e.g. "and") goes in front with a blank on
 // either side.
-QString LikeCond(const QString& field, const QString& value, const QString& mode,
-                 const QString& prefix = {});
+QString LikeCond(const QString& field, const QString& value, const QString& mode, const QString& prefix = {});
 
 // The two lists of values a module may restrict its look-ups to. This program fills neither;
 // a module that restricts its user sets them once after start-up.

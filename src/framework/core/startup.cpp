@@ -50,8 +50,8 @@ void ReadDevelopmentDefaults(const StartupOptions& o)
     UserCode = QStringLiteral("ZENKA");
     Param3 = QStringLiteral("ZENKA");
     LoginDate = QDate::currentDate();
-    const QString systemFormat =
-        o.systemShortDateFormat.value_or(QLocale::system().dateFormat(QLocale::ShortFormat));
+    const QString systemFormat = o.systemShortDateFormat.value_or(
+        QLocale::system().dateFormat(QLocale::ShortFormat));
     const bool era = systemFormat.contains(QStringLiteral("ee"));
     DateSys = era ? QStringLiteral("1") : QStringLiteral("2");
     DateFmt = era ? QStringLiteral("eee/mm/dd") : QStringLiteral("yyyy/mm/dd");
@@ -114,8 +114,8 @@ void SetColours(const StartupOptions& o)
 
 void SetFolders(const StartupOptions& o)
 {
-    ExeDir = WithoutTrailingSeparator(o.exeDir.value_or(
-        QFileInfo(FromNativePath(os::ExecutablePath())).absolutePath()));
+    ExeDir = WithoutTrailingSeparator(
+        o.exeDir.value_or(QFileInfo(FromNativePath(os::ExecutablePath())).absolutePath()));
     BmpDir = ExeDir + QStringLiteral("/bmp");
     TmpDir = WithoutTrailingSeparator(QString::fromStdWString(os::SystemTempPath()));
     if (TmpDir.isEmpty())
@@ -129,8 +129,8 @@ void SetFolders(const StartupOptions& o)
 
 void ResetSession()
 {
-    for (QString* text : {&CompCode, &UserCode, &Param3, &PrgId, &DateFmt, &DateSys, &RightsOn,
-                          &Param11, &Param12, &CurPrgId, &YmFmt, &ShortDateFormat})
+    for (QString* text : {&CompCode, &UserCode, &Param3, &PrgId, &DateFmt, &DateSys, &RightsOn, &Param11,
+                          &Param12, &CurPrgId, &YmFmt, &ShortDateFormat})
         text->clear();
     UserNo = 0;
     LangId = 0;

@@ -6,8 +6,8 @@
 #include "framework/core/lock_table.h"
 
 #include <QStringList>
-#include <array>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <optional>
 

@@ -32,7 +32,7 @@ QString CopyCols(const QString& text, int start, int width)
     int col = 1;
     for (qsizetype i = 0; i < text.size() && col <= last;) {
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                          && text.at(i + 1).isLowSurrogate();
+            && text.at(i + 1).isLowSurrogate();
         const qsizetype units = pair ? 2 : 1;
         const int cols = (pair || text.at(i).unicode() > 255) ? 2 : 1;
         if (col >= start && col + cols - 1 <= last)

@@ -10,13 +10,11 @@ namespace {
 
 // Every word carries a blank on either side; the passes at the end fold the runs.
 const std::array<const char16_t*, 20> Units = {
-    u" ",          u" ONE ",      u" TWO ",       u" THREE ",    u" FOUR ",
-    u" FIVE ",     u" SIX ",      u" SEVEN ",     u" EIGHT ",    u" NINE ",
-    u" TEN ",      u" ELEVEN ",   u" TWELVE ",    u" THIRTEEN ", u" FOURTEEN ",
-    u" FIFTEEN ",  u" SIXTEEN ",  u" SEVENTEEN ", u" EIGHTEEN ", u" NINETEEN "};
-const std::array<const char16_t*, 10> Tens = {
-    u"",         u"",          u" TWENTY ", u" THIRTY ", u" FORTY ",
-    u" FIFTY ",  u" SIXTY ",   u" SEVENTY ", u" EIGHTY ", u" NINETY "};
+    u" ",          u" ONE ",     u" TWO ",     u" THREE ",     u" FOUR ",     u" FIVE ",    u" SIX ",
+    u" SEVEN ",    u" EIGHT ",   u" NINE ",    u" TEN ",       u" ELEVEN ",   u" TWELVE ",  u" THIRTEEN ",
+    u" FOURTEEN ", u" FIFTEEN ", u" SIXTEEN ", u" SEVENTEEN ", u" EIGHTEEN ", u" NINETEEN "};
+const std::array<const char16_t*, 10> Tens = {u"",        u"",        u" TWENTY ",  u" THIRTY ", u" FORTY ",
+                                              u" FIFTY ", u" SIXTY ", u" SEVENTY ", u" EIGHTY ", u" NINETY "};
 const char16_t* const Hundred = u" HUNDRED ";
 const char16_t* const Thousand = u" THOUSAND ";
 const char16_t* const Million = u" MILLION ";
@@ -26,10 +24,7 @@ const char16_t* const AndCents = u" AND CENTS ";
 
 constexpr int MaxIntegerDigits = 18;
 
-int DigitOf(QChar c)
-{
-    return c.isDigit() ? c.digitValue() : 0;
-}
+int DigitOf(QChar c) { return c.isDigit() ? c.digitValue() : 0; }
 
 // Words of one group of three digits followed by its scale word.
 QString GroupWords(QChar h, QChar t, QChar u, const QString& scale)
@@ -57,16 +52,22 @@ QString GroupWords(QChar h, QChar t, QChar u, const QString& scale)
 QString ScaleOf(int group)
 {
     switch (group) {
-    case 2: case 4: case 6: return QString::fromUtf16(Thousand);
-    case 3: return QString::fromUtf16(Million);
-    case 5: return QString::fromUtf16(MillionMillion);
-    default: return QStringLiteral(u" ");
+    case 2:
+    case 4:
+    case 6:
+        return QString::fromUtf16(Thousand);
+    case 3:
+        return QString::fromUtf16(Million);
+    case 5:
+        return QString::fromUtf16(MillionMillion);
+    default:
+        return QStringLiteral(u" ");
     }
 }
 
 // The decimal digits of the amount rounded to 15 significant digits, split at the point.
 struct DecimalText {
-    QString whole;    // no leading zeros; empty for 0
+    QString whole; // no leading zeros; empty for 0
     QString fraction; // digits after the point
 };
 

@@ -10,7 +10,7 @@ namespace kx {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message) : Error(message, message) {}
+    explicit Error(const QString& message) : Error(message, message) { }
 
     const QString& Message() const { return message_; }
 

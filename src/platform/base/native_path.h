@@ -6,8 +6,14 @@
 
 namespace kx {
 
-inline std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
+inline std::filesystem::path NativePath(const QString& path)
+{
+    return std::filesystem::path(path.toStdWString());
+}
 
-inline QString FromNativePath(const std::filesystem::path& path) { return QString::fromStdWString(path.wstring()); }
+inline QString FromNativePath(const std::filesystem::path& path)
+{
+    return QString::fromStdWString(path.wstring());
+}
 
 } // namespace kx

@@ -8,7 +8,7 @@ namespace kx {
 
 class EAbort : public std::runtime_error {
 public:
-    EAbort() : std::runtime_error("Operation aborted") {}
+    EAbort() : std::runtime_error("Operation aborted") { }
 };
 
 [[noreturn]] inline void Abort() { throw EAbort(); }

@@ -24,4 +24,4 @@ void AddSqliteFunction(const QString& name, int arguments, SqliteScalarFunction 
 // spid must outlive the connection. Raises DatabaseError when the driver gives no SQLite handle.
 void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid);
 
-}  // namespace kx
+} // namespace kx

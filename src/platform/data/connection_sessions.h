@@ -10,8 +10,8 @@ namespace kx {
 // by the next connection from the same host.
 
 struct SqliteSession {
-  qint64 spid = 0;  // what @@spid gives on this connection; never 0
-  bool registered = false;
+    qint64 spid = 0; // what @@spid gives on this connection; never 0
+    bool registered = false;
 };
 
 // Registers the connection. A database that cannot be written still gets a session number,
@@ -19,4 +19,4 @@ struct SqliteSession {
 SqliteSession RegisterSqliteSession(const QSqlDatabase& db);
 void UnregisterSqliteSession(const QSqlDatabase& db, const SqliteSession& session);
 
-}  // namespace kx
+} // namespace kx

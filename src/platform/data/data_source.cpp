@@ -2,7 +2,7 @@
 
 namespace kx {
 
-DataSource::DataSource(QObject* parent) : QObject(parent) {}
+DataSource::DataSource(QObject* parent) : QObject(parent) { }
 
 DataSource::~DataSource()
 {

@@ -13,14 +13,16 @@ namespace kx {
 // it, so the error report shows which of the framework's statements broke.
 class DatabaseError : public Error {
 public:
-  explicit DatabaseError(const QString& message, const QString& statement = {})
-      : Error(message, statement.isEmpty() ? message : message + QStringLiteral(u"\n") + statement),
-        statement_(statement) {}
+    explicit DatabaseError(const QString& message, const QString& statement = {})
+        : Error(message, statement.isEmpty() ? message : message + QStringLiteral(u"\n") + statement),
+          statement_(statement)
+    {
+    }
 
-  const QString& Statement() const { return statement_; }
+    const QString& Statement() const { return statement_; }
 
 private:
-  QString statement_;
+    QString statement_;
 };
 
-}  // namespace kx
+} // namespace kx

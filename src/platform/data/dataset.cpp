@@ -6,7 +6,7 @@
 
 namespace kx {
 
-Dataset::Dataset(QObject* parent) : QObject(parent) {}
+Dataset::Dataset(QObject* parent) : QObject(parent) { }
 
 Dataset::~Dataset()
 {
@@ -21,15 +21,9 @@ DatasetState Dataset::State() const
     return calc_ && calc_->calculating ? DatasetState::CalcFields : state_;
 }
 
-int Dataset::Count() const
-{
-    return int(rows_.size());
-}
+int Dataset::Count() const { return int(rows_.size()); }
 
-int Dataset::RecordCount() const
-{
-    return Count() - (PendingRow() >= 0 ? 1 : 0);
-}
+int Dataset::RecordCount() const { return Count() - (PendingRow() >= 0 ? 1 : 0); }
 
 int Dataset::RecNo() const
 {

@@ -200,7 +200,8 @@ private:
     QString Prefixed(const QString& message) const;
 
     // search
-    std::vector<QVariant> SearchKeys(const QList<Field*>& fields, const QVariant& keyValues, bool& convertible) const;
+    std::vector<QVariant> SearchKeys(const QList<Field*>& fields, const QVariant& keyValues,
+                                     bool& convertible) const;
     int FindRow(const QList<Field*>& fields, const std::vector<QVariant>& keys) const;
 
     std::vector<std::unique_ptr<Field>> fields_;

@@ -10,19 +10,46 @@ FieldDef FieldDefOf(const ColumnInfo& column)
 {
     FieldType type = FieldType::WideString;
     switch (column.type) {
-    case ColumnType::Unknown: case ColumnType::WideString: type = FieldType::WideString; break;
-    case ColumnType::String: type = FieldType::String; break;
-    case ColumnType::Integer: type = FieldType::Integer; break;
-    case ColumnType::Float: type = FieldType::Float; break;
-    case ColumnType::Decimal: type = FieldType::Decimal; break;
-    case ColumnType::Currency: type = FieldType::Currency; break;
-    case ColumnType::Boolean: type = FieldType::Boolean; break;
-    case ColumnType::Date: type = FieldType::Date; break;
-    case ColumnType::Time: type = FieldType::Time; break;
-    case ColumnType::DateTime: type = FieldType::DateTime; break;
-    case ColumnType::Memo: type = FieldType::Memo; break;
-    case ColumnType::WideMemo: type = FieldType::WideMemo; break;
-    case ColumnType::Blob: type = FieldType::Blob; break;
+    case ColumnType::Unknown:
+    case ColumnType::WideString:
+        type = FieldType::WideString;
+        break;
+    case ColumnType::String:
+        type = FieldType::String;
+        break;
+    case ColumnType::Integer:
+        type = FieldType::Integer;
+        break;
+    case ColumnType::Float:
+        type = FieldType::Float;
+        break;
+    case ColumnType::Decimal:
+        type = FieldType::Decimal;
+        break;
+    case ColumnType::Currency:
+        type = FieldType::Currency;
+        break;
+    case ColumnType::Boolean:
+        type = FieldType::Boolean;
+        break;
+    case ColumnType::Date:
+        type = FieldType::Date;
+        break;
+    case ColumnType::Time:
+        type = FieldType::Time;
+        break;
+    case ColumnType::DateTime:
+        type = FieldType::DateTime;
+        break;
+    case ColumnType::Memo:
+        type = FieldType::Memo;
+        break;
+    case ColumnType::WideMemo:
+        type = FieldType::WideMemo;
+        break;
+    case ColumnType::Blob:
+        type = FieldType::Blob;
+        break;
     }
     const bool sized = type == FieldType::String || type == FieldType::WideString;
     return FieldDef{column.name, type, sized ? column.size : 0};

@@ -92,7 +92,8 @@ void Dataset::CheckRequired()
             continue;
         const QVariant& v = editBuffer_[size_t(f->slot_)];
         if (v.isNull() || (f->IsText() && v.toString().isEmpty()))
-            throw DatasetError(Prefixed(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel())), f);
+            throw DatasetError(
+                Prefixed(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel())), f);
     }
 }
 
@@ -174,7 +175,8 @@ void Dataset::Delete()
     Fire(BeforeScroll);
     Record& r = rows_[size_t(cur_)];
     if (r.status != UpdateStatus::Inserted)
-        deleted_.push_back(DeletedRecord{r.id, r.seq, r.original ? std::move(*r.original) : std::move(r.values)});
+        deleted_.push_back(
+            DeletedRecord{r.id, r.seq, r.original ? std::move(*r.original) : std::move(r.values)});
     rows_.erase(rows_.begin() + cur_);
     editBuffer_.clear();
     modified_ = false;

@@ -13,7 +13,7 @@ class Field;
 
 class DatasetError : public Error {
 public:
-    explicit DatasetError(const QString& message, Field* field = nullptr) : Error(message), field_(field) {}
+    explicit DatasetError(const QString& message, Field* field = nullptr) : Error(message), field_(field) { }
 
     Field* Culprit() const { return field_; }
 

@@ -36,11 +36,13 @@ Field* Dataset::AddLookupField(const QString& name, FieldType type, const QStrin
     if (!lookupDataSet || keyFields.trimmed().isEmpty() || lookupKeyFields.trimmed().isEmpty()
         || lookupResultField.trimmed().isEmpty())
         throw DatasetError(Prefixed(QStringLiteral("Lookup field '%1' needs key fields, a lookup dataset, "
-                                                   "lookup key fields and a result field").arg(name)));
+                                                   "lookup key fields and a result field")
+                                        .arg(name)));
     if (keyFields.split(u';', Qt::SkipEmptyParts).size()
         != lookupKeyFields.split(u';', Qt::SkipEmptyParts).size())
         throw DatasetError(Prefixed(QStringLiteral("Lookup field '%1': key fields and lookup key fields "
-                                                   "differ in number").arg(name)));
+                                                   "differ in number")
+                                        .arg(name)));
     Field* field = NewField(name, type, FieldKind::Lookup, size);
     field->keyFields_ = keyFields;
     field->lookupDataset_ = lookupDataSet;

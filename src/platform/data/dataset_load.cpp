@@ -18,7 +18,8 @@ void Dataset::BindLayout(const std::vector<FieldDef>& layout, std::vector<int>& 
     if (dataFields_.empty()) {
         for (size_t i = 0; i < layout.size(); ++i) {
             const FieldDef& column = layout[i];
-            const QString name = column.name.trimmed().isEmpty() ? QStringLiteral("COLUMN%1").arg(i + 1) : column.name;
+            const QString name = column.name.trimmed().isEmpty() ? QStringLiteral("COLUMN%1").arg(i + 1)
+                                                                 : column.name;
             if (FindField(name))
                 continue; // a second column of the same name is not reachable by name
             Field* f = NewField(name, column.type, FieldKind::Data, column.size);
@@ -40,7 +41,8 @@ void Dataset::BindLayout(const std::vector<FieldDef>& layout, std::vector<int>& 
 void Dataset::Load(QSqlQuery& query)
 {
     if (!query.isActive())
-        throw DatasetError(Prefixed(QStringLiteral("The query is not open: %1").arg(query.lastError().text())));
+        throw DatasetError(
+            Prefixed(QStringLiteral("The query is not open: %1").arg(query.lastError().text())));
     if (!query.isSelect())
         throw DatasetError(Prefixed(QStringLiteral("The query returns no rows")));
     // A scrollable query may have been read already; a forward-only one goes on from where it is.
@@ -52,7 +54,8 @@ void Dataset::Load(QSqlQuery& query)
         first = false;
         if (!more) {
             if (query.lastError().isValid())
-                throw DatasetError(Prefixed(QStringLiteral("Reading the rows failed: %1").arg(query.lastError().text())));
+                throw DatasetError(
+                    Prefixed(QStringLiteral("Reading the rows failed: %1").arg(query.lastError().text())));
             return false;
         }
         const int n = int(row.size());
@@ -68,7 +71,8 @@ void Dataset::Load(const QSqlRecord& layout, const RowSource& next)
     for (int i = 0; i < layout.count(); ++i) {
         const QSqlField column = layout.field(i);
         const FieldType type = field_value::TypeOf(column.metaType(), column.length());
-        const bool sized = (type == FieldType::String || type == FieldType::WideString) && column.length() > 0;
+        const bool sized = (type == FieldType::String || type == FieldType::WideString)
+            && column.length() > 0;
         defs.push_back(FieldDef{column.name(), type, sized ? column.length() : 0});
     }
     Load(defs, next);

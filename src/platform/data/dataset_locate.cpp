@@ -53,8 +53,8 @@ std::vector<QVariant> Dataset::SearchKeys(const QList<Field*>& fields, const QVa
     else
         values = keyValues.toList();
     if (values.size() != fields.size())
-        throw DatasetError(Prefixed(QStringLiteral("%1 key fields but %2 key values")
-                                        .arg(fields.size()).arg(values.size())));
+        throw DatasetError(Prefixed(
+            QStringLiteral("%1 key fields but %2 key values").arg(fields.size()).arg(values.size())));
     std::vector<QVariant> keys;
     keys.reserve(size_t(fields.size()));
     convertible = true;
@@ -97,7 +97,8 @@ int Dataset::FindRow(const QList<Field*>& fields, const std::vector<QVariant>& k
         if (allData) {
             const std::vector<QVariant>& values = rows_[size_t(pos)].values;
             for (qsizetype i = 0; i < fields.size(); ++i) {
-                if (!field_value::Same(fields[i]->DataType(), values[size_t(fields[i]->slot_)], keys[size_t(i)]))
+                if (!field_value::Same(fields[i]->DataType(), values[size_t(fields[i]->slot_)],
+                                       keys[size_t(i)]))
                     return false;
             }
             return true;
@@ -165,7 +166,8 @@ bool Dataset::Locate(const QString& keyFields, const QVariant& keyValues)
     return true;
 }
 
-QVariant Dataset::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) const
+QVariant Dataset::Lookup(const QString& keyFields, const QVariant& keyValues,
+                         const QString& resultFields) const
 {
     if (!Active())
         return {};

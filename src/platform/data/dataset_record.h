@@ -13,7 +13,7 @@ struct Dataset::Record {
     quint64 id = 0;
     int seq = 0; // position at the last load or commit, to put cancelled changes back in order
     UpdateStatus status = UpdateStatus::Unmodified;
-    std::vector<QVariant> values;                  // one per data field, by slot
+    std::vector<QVariant> values; // one per data field, by slot
     std::unique_ptr<std::vector<QVariant>> original; // values as loaded, once modified
 };
 

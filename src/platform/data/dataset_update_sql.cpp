@@ -25,10 +25,7 @@ QString WhereKeys(const QStringList& keyColumns, const QVariantList& keyValues, 
 
 } // namespace
 
-QString PlaceholderName(int index)
-{
-    return u'P' + QString::number(index + 1);
-}
+QString PlaceholderName(int index) { return u'P' + QString::number(index + 1); }
 
 void CheckSqlIdentifier(const QString& name)
 {
@@ -75,7 +72,8 @@ SqlStatement UpdateStatement(const QString& table, const QStringList& columns, c
     return s;
 }
 
-SqlStatement DeleteStatement(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues)
+SqlStatement DeleteStatement(const QString& table, const QStringList& keyColumns,
+                             const QVariantList& keyValues)
 {
     CheckSqlIdentifier(table);
     if (keyColumns.isEmpty())

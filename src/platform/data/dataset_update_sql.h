@@ -27,6 +27,7 @@ SqlStatement InsertStatement(const QString& table, const QStringList& columns, c
 SqlStatement UpdateStatement(const QString& table, const QStringList& columns, const QVariantList& values,
                              const QStringList& keyColumns, const QVariantList& keyValues);
 
-SqlStatement DeleteStatement(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues);
+SqlStatement DeleteStatement(const QString& table, const QStringList& keyColumns,
+                             const QVariantList& keyValues);
 
 } // namespace kx

@@ -52,18 +52,22 @@ void Dataset::ApplyUpdates(const QString& table, const QString& keyFields, const
     QStringList keyNames;
     for (Field* k : keys) {
         if (k->Kind() != FieldKind::Data)
-            throw DatasetError(Prefixed(QStringLiteral("Key field '%1' is not a data field").arg(k->FieldName())), k);
+            throw DatasetError(
+                Prefixed(QStringLiteral("Key field '%1' is not a data field").arg(k->FieldName())), k);
         keyNames << k->FieldName();
     }
     std::vector<Field*> written;
     for (Field* f : dataFields_) {
-        if (f->InUpdate() && (tableColumns.isEmpty() || tableColumns.contains(f->FieldName(), Qt::CaseInsensitive)))
+        if (f->InUpdate()
+            && (tableColumns.isEmpty() || tableColumns.contains(f->FieldName(), Qt::CaseInsensitive)))
             written.push_back(f);
     }
     const bool changesRows = !deleted_.empty()
-        || std::any_of(rows_.begin(), rows_.end(), [](const Record& r) { return r.status == UpdateStatus::Modified; });
+        || std::any_of(rows_.begin(), rows_.end(),
+                       [](const Record& r) { return r.status == UpdateStatus::Modified; });
     if (changesRows && keys.isEmpty())
-        throw DatasetError(Prefixed(QStringLiteral("Writing changed or deleted rows to %1 needs key fields").arg(table)));
+        throw DatasetError(
+            Prefixed(QStringLiteral("Writing changed or deleted rows to %1 needs key fields").arg(table)));
 
     auto keyValues = [&](const std::vector<QVariant>& values) {
         QVariantList list;
@@ -75,7 +79,8 @@ void Dataset::ApplyUpdates(const QString& table, const QString& keyFields, const
         const int touched = run(statement.text, statement.values);
         if (mustTouchRow && touched == 0)
             throw DatasetError(Prefixed(QStringLiteral("A row of %1 was changed or deleted by someone else; "
-                                                       "nothing was saved").arg(table)));
+                                                       "nothing was saved")
+                                            .arg(table)));
     };
 
     // Deletes first, so a row deleted and inserted again under the same key can be saved.
@@ -123,7 +128,8 @@ void Dataset::ApplyUpdates(QSqlDatabase db, const QString& table, const QString&
     CheckSqlIdentifier(table);
     const QStringList tableColumns = TableColumns(db, table);
     if (!db.transaction())
-        throw DatasetError(Prefixed(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text())));
+        throw DatasetError(
+            Prefixed(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text())));
     try {
         ApplyUpdates(table, keyFields, SqlStatementRunner(db), tableColumns);
     } catch (...) {
@@ -175,7 +181,8 @@ void Dataset::CancelUpdates()
         rows_.push_back(std::move(r));
     }
     deleted_.clear();
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Record& a, const Record& b) { return a.seq < b.seq; });
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const Record& a, const Record& b) { return a.seq < b.seq; });
     const int pos = FindBookmark(current);
     cur_ = pos >= 0 ? pos : std::min(std::max(cur_, 0), Count() - 1);
     bof_ = eof_ = rows_.empty();

@@ -10,16 +10,16 @@ namespace {
 
 // The value a ChangeValue/CancelValue/DeleteValue keeps: a copied null stays distinguishable
 // from "never assigned" (an invalid QVariant).
-QVariant HistoryCopy(const QVariant& value)
-{
-    return value.isNull() ? QVariant::fromValue(nullptr) : value;
-}
+QVariant HistoryCopy(const QVariant& value) { return value.isNull() ? QVariant::fromValue(nullptr) : value; }
 
 // Points the dataset at one row's context for as long as it lives.
 template <typename Context>
 class ContextScope {
 public:
-    ContextScope(const Context*& current, const Context* next) : current_(current), outer_(current) { current_ = next; }
+    ContextScope(const Context*& current, const Context* next) : current_(current), outer_(current)
+    {
+        current_ = next;
+    }
     ~ContextScope() { current_ = outer_; }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
@@ -31,7 +31,8 @@ private:
 
 QString InvalidValueText(const QVariant& value, const Field& field)
 {
-    return QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field.DisplayLabel());
+    return QStringLiteral("'%1' is not a valid value for field '%2'")
+        .arg(value.toString(), field.DisplayLabel());
 }
 
 } // namespace
@@ -134,7 +135,8 @@ void Dataset::SetFieldValue(Field& field, const QVariant& value)
     const size_t slot = size_t(field.slot_);
     if (calc_) {
         if (!calc_->calculating || field.Kind() != FieldKind::Calculated)
-            throw DatasetError(Prefixed(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel())), &field);
+            throw DatasetError(
+                Prefixed(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel())), &field);
         auto converted = field_value::Convert(field.DataType(), value);
         if (!converted)
             throw DatasetError(Prefixed(InvalidValueText(value, field)), &field);
@@ -146,7 +148,8 @@ void Dataset::SetFieldValue(Field& field, const QVariant& value)
     if (!Editing())
         throw DatasetError(Prefixed(QStringLiteral("Dataset not in edit or insert mode")), &field);
     if (field.ReadOnly() || field.Kind() == FieldKind::Calculated)
-        throw DatasetError(Prefixed(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel())), &field);
+        throw DatasetError(
+            Prefixed(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel())), &field);
     if (field.Kind() == FieldKind::Lookup) {
         SetLookupValue(field, value);
         return;
@@ -166,7 +169,10 @@ void Dataset::SetLookupValue(Field& field, const QVariant& value)
 {
     const Dataset* lookup = field.LookupDataSet();
     if (!lookup || !lookup->Active())
-        throw DatasetError(Prefixed(QStringLiteral("The lookup dataset of field '%1' is not open").arg(field.DisplayLabel())), &field);
+        throw DatasetError(
+            Prefixed(
+                QStringLiteral("The lookup dataset of field '%1' is not open").arg(field.DisplayLabel())),
+            &field);
     const QList<Field*> keys = FieldList(field.KeyFields());
     QVariantList keyValues;
     if (value.isNull()) {

@@ -2,9 +2,10 @@
 
 namespace kx {
 
-Connection*& DefaultConnection() {
-  static Connection* connection = nullptr;
-  return connection;
+Connection*& DefaultConnection()
+{
+    static Connection* connection = nullptr;
+    return connection;
 }
 
-}  // namespace kx
+} // namespace kx

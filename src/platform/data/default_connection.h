@@ -8,4 +8,4 @@ class Connection;
 
 Connection*& DefaultConnection();
 
-}  // namespace kx
+} // namespace kx

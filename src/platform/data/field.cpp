@@ -27,14 +27,14 @@ void Field::SetIndex(int index) { dataset_->MoveField(this, index); }
 
 bool Field::IsNumeric() const
 {
-    return type_ == FieldType::Integer || type_ == FieldType::Float || type_ == FieldType::Decimal ||
-           type_ == FieldType::Currency;
+    return type_ == FieldType::Integer || type_ == FieldType::Float || type_ == FieldType::Decimal
+        || type_ == FieldType::Currency;
 }
 
 bool Field::IsText() const
 {
-    return type_ == FieldType::String || type_ == FieldType::WideString || type_ == FieldType::Memo ||
-           type_ == FieldType::WideMemo;
+    return type_ == FieldType::String || type_ == FieldType::WideString || type_ == FieldType::Memo
+        || type_ == FieldType::WideMemo;
 }
 
 bool Field::IsTemporal() const

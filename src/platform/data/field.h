@@ -15,8 +15,19 @@ class Dataset;
 // String/WideString and Memo/WideMemo keep whether the column is national (nvarchar, ntext).
 // Decimal values are exact (format::Decimal).
 enum class FieldType {
-    String, WideString, Integer, Float, Decimal, Currency, Boolean, Date, Time, DateTime, Memo,
-    WideMemo, Blob
+    String,
+    WideString,
+    Integer,
+    Float,
+    Decimal,
+    Currency,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Memo,
+    WideMemo,
+    Blob
 };
 
 enum class FieldKind { Data, Calculated, Lookup };
@@ -40,7 +51,7 @@ public:
     void SetIndex(int index);
 
     bool IsNumeric() const;
-    bool IsText() const;     // String, WideString, Memo, WideMemo
+    bool IsText() const; // String, WideString, Memo, WideMemo
     bool IsTemporal() const; // Date, Time, DateTime
 
     QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }
@@ -134,8 +145,8 @@ private:
     QString lookupKeyFields_;
     QString lookupResultField_;
 
-    int slot_ = -1;            // column in the row (data) or in the calculated values
-    bool fromLayout_ = false;  // made from the loaded query's columns, dropped on Close
+    int slot_ = -1; // column in the row (data) or in the calculated values
+    bool fromLayout_ = false; // made from the loaded query's columns, dropped on Close
 };
 
 } // namespace kx

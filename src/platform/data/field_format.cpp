@@ -23,7 +23,8 @@ QString DefaultDisplay(FieldType type, const QVariant& value)
     }
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Float: case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Currency:
         return QString::number(value.toDouble(), 'g', 15);
     case FieldType::Decimal:
         if (value.metaType() == QMetaType::fromType<format::Decimal>())
@@ -47,10 +48,7 @@ QDateTime AsDateTime(FieldType type, const QVariant& value)
 
 } // namespace
 
-QString FormatFloat(const QString& format, double value)
-{
-    return kx::format::FormatFloat(format, value);
-}
+QString FormatFloat(const QString& format, double value) { return kx::format::FormatFloat(format, value); }
 
 QString FormatDateTime(const QString& format, const QDateTime& value)
 {
@@ -63,14 +61,18 @@ QString DisplayText(FieldType type, const QVariant& value, const QString& displa
         return {};
     if (!displayFormat.isEmpty()) {
         switch (type) {
-        case FieldType::Integer: case FieldType::Float: case FieldType::Currency:
+        case FieldType::Integer:
+        case FieldType::Float:
+        case FieldType::Currency:
             return FormatFloat(displayFormat, value.toDouble());
         case FieldType::Decimal:
             if (value.metaType() == QMetaType::fromType<format::Decimal>())
                 return kx::format::FormatFloat(
                     displayFormat, static_cast<const format::Decimal*>(value.constData())->Digits());
             return FormatFloat(displayFormat, value.toDouble());
-        case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
             return FormatDateTime(displayFormat, AsDateTime(type, value));
         default:
             break;

@@ -17,9 +17,17 @@ namespace {
 bool IsIntegral(int id)
 {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -36,21 +44,25 @@ const Decimal& DecimalOf(const QVariant& v) { return *static_cast<const Decimal*
 
 bool IsTextType(FieldType type)
 {
-    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo ||
-           type == FieldType::WideMemo;
+    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
+        || type == FieldType::WideMemo;
 }
 
 // Whether a non-null value already has the storage form of the type.
 bool Fits(FieldType type, int id)
 {
     switch (type) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo: case FieldType::WideMemo:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::WideMemo:
         return id == QMetaType::QString;
     case FieldType::Decimal:
         return id == DecimalId();
     case FieldType::Integer:
         return IsIntegral(id);
-    case FieldType::Float: case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Currency:
         return IsFloating(id) || IsIntegral(id);
     case FieldType::Boolean:
         return id == QMetaType::Bool;
@@ -90,8 +102,9 @@ std::optional<QDateTime> ParseDateTime(const QString& text)
 {
     const QString t = text.trimmed();
     static const char* const formats[] = {
-        "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss.zzz",
-        "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm", "yyyy-MM-dd", "yyyy/MM/dd",
+        "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
+        "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss",
+        "yyyy/MM/dd HH:mm",        "yyyy-MM-dd",          "yyyy/MM/dd",
     };
     for (const char* f : formats) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1StringView(f));
@@ -141,12 +154,18 @@ FieldType TypeOf(QMetaType type, int length)
     if (id == DecimalId())
         return FieldType::Decimal;
     switch (id) {
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::QByteArray: return FieldType::Blob;
-    default: break;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        break;
     }
     // Long texts (n)varchar(max) and text columns are memos; unknown lengths stay strings.
     return length > 4000 ? FieldType::Memo : FieldType::WideString;
@@ -155,15 +174,28 @@ FieldType TypeOf(QMetaType type, int length)
 int DefaultDisplayWidth(FieldType type, int size)
 {
     switch (type) {
-    case FieldType::String: case FieldType::WideString: return size > 0 ? size : 20;
-    case FieldType::Memo: case FieldType::WideMemo: case FieldType::Blob: return 10;
-    case FieldType::Decimal: return 12;
-    case FieldType::Integer: return 10;
-    case FieldType::Float: case FieldType::Currency: return 12;
-    case FieldType::Boolean: return 5;
-    case FieldType::Date: return 10;
-    case FieldType::Time: return 8;
-    case FieldType::DateTime: return 19;
+    case FieldType::String:
+    case FieldType::WideString:
+        return size > 0 ? size : 20;
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+    case FieldType::Blob:
+        return 10;
+    case FieldType::Decimal:
+        return 12;
+    case FieldType::Integer:
+        return 10;
+    case FieldType::Float:
+    case FieldType::Currency:
+        return 12;
+    case FieldType::Boolean:
+        return 5;
+    case FieldType::Date:
+        return 10;
+    case FieldType::Time:
+        return 8;
+    case FieldType::DateTime:
+        return 19;
     }
     return 10;
 }
@@ -190,7 +222,10 @@ std::optional<QVariant> Convert(FieldType type, const QVariant& value)
         return value;
     QString scratch;
     switch (type) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo: case FieldType::WideMemo:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::WideMemo:
         if (id == QMetaType::QByteArray)
             return QVariant(QString::fromUtf8(value.toByteArray()));
         if (id == QMetaType::QDate)
@@ -235,7 +270,8 @@ std::optional<QVariant> Convert(FieldType type, const QVariant& value)
                 return QVariant::fromValue(Decimal::FromDouble(*d));
         }
         return std::nullopt;
-    case FieldType::Float: case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Currency:
         if (id == DecimalId())
             return QVariant(DecimalOf(value).ToDouble());
         if (id == QMetaType::Bool)
@@ -333,13 +369,20 @@ std::size_t Hash(FieldType type, const QVariant& value)
         return Mix(qHash(d));
     }
     switch (id) {
-    case QMetaType::QString: return qHash(*static_cast<const QString*>(value.constData()));
-    case QMetaType::Bool: return value.toBool() ? 1 : 2;
-    case QMetaType::QDate: return Mix(qHash(value.toDate().toJulianDay()));
-    case QMetaType::QTime: return Mix(qHash(value.toTime().msecsSinceStartOfDay()));
-    case QMetaType::QDateTime: return Mix(qHash(value.toDateTime().toMSecsSinceEpoch()));
-    case QMetaType::QByteArray: return qHash(value.toByteArray());
-    default: break;
+    case QMetaType::QString:
+        return qHash(*static_cast<const QString*>(value.constData()));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 2;
+    case QMetaType::QDate:
+        return Mix(qHash(value.toDate().toJulianDay()));
+    case QMetaType::QTime:
+        return Mix(qHash(value.toTime().msecsSinceStartOfDay()));
+    case QMetaType::QDateTime:
+        return Mix(qHash(value.toDateTime().toMSecsSinceEpoch()));
+    case QMetaType::QByteArray:
+        return qHash(value.toByteArray());
+    default:
+        break;
     }
     if (const auto c = Convert(type, value); c && c->metaType().id() != id)
         return Hash(type, *c);

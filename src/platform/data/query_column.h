@@ -7,29 +7,29 @@
 namespace kx {
 
 enum class ColumnType {
-  Unknown,
-  String,      // char/varchar
-  WideString,  // nchar/nvarchar
-  Integer,
-  Float,
-  Decimal,  // decimal/numeric: exact, held as format::Decimal
-  Currency,
-  Boolean,
-  Date,
-  Time,
-  DateTime,
-  Memo,      // text, varchar(max)
-  WideMemo,  // ntext, nvarchar(max)
-  Blob,
+    Unknown,
+    String, // char/varchar
+    WideString, // nchar/nvarchar
+    Integer,
+    Float,
+    Decimal, // decimal/numeric: exact, held as format::Decimal
+    Currency,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Memo, // text, varchar(max)
+    WideMemo, // ntext, nvarchar(max)
+    Blob,
 };
 
 // A result column as the database declares it.
 struct ColumnInfo {
-  QString name;
-  ColumnType type = ColumnType::Unknown;
-  int size = 0;  // characters of a string column
-  int precision = 0;
-  int scale = 0;
+    QString name;
+    ColumnType type = ColumnType::Unknown;
+    int size = 0; // characters of a string column
+    int precision = 0;
+    int scale = 0;
 };
 
 // How the adapter declares a DECIMAL/NUMERIC column on SQLite: the name has TEXT affinity, so
@@ -51,4 +51,4 @@ QVariant ValueFromStorage(ColumnType type, const QVariant& stored);
 QString DateTimeToStorage(const QDateTime& value);
 QDateTime DateTimeFromStorage(const QString& text);
 
-}  // namespace kx
+} // namespace kx

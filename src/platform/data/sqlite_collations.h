@@ -29,4 +29,4 @@ QString CollateClauseFor(const QString& declaredType);
 // Registers the collations on one SQLite connection; false when SQLite refused.
 bool RegisterSqliteCollations(sqlite3* connection);
 
-}  // namespace kx
+} // namespace kx

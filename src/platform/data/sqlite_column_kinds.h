@@ -12,4 +12,4 @@ namespace kx {
 // Upper-case column name -> kind; a name whose tables disagree is Unknown.
 QHash<QString, ValueKind> SqliteColumnKinds(const QSqlDatabase& db);
 
-}  // namespace kx
+} // namespace kx

@@ -2,15 +2,18 @@
 
 namespace kx {
 
-void StatementLog::Add(const QString& text, const QStringList& params) {
-  entries_.append(LoggedStatement{text, params});
+void StatementLog::Add(const QString& text, const QStringList& params)
+{
+    entries_.append(LoggedStatement{text, params});
 }
 
-QStringList StatementLog::Texts() const {
-  QStringList texts;
-  texts.reserve(entries_.size());
-  for (const LoggedStatement& entry : entries_) texts.append(entry.text);
-  return texts;
+QStringList StatementLog::Texts() const
+{
+    QStringList texts;
+    texts.reserve(entries_.size());
+    for (const LoggedStatement& entry : entries_)
+        texts.append(entry.text);
+    return texts;
 }
 
-}  // namespace kx
+} // namespace kx

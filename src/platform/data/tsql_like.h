@@ -14,4 +14,4 @@ bool TsqlLike(QStringView text, QStringView pattern, QChar escape = QChar());
 // Puts TsqlLike in place of SQLite's own like() on one connection; false when SQLite refused.
 bool RegisterTsqlLike(sqlite3* connection);
 
-}  // namespace kx
+} // namespace kx

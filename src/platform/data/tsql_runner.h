@@ -17,10 +17,10 @@ namespace kx {
 
 // What a statement or batch gave back: the rows of the last select that ran, fully read.
 struct ResultSet {
-  bool hasRows = false;
-  std::vector<ColumnInfo> columns;
-  std::vector<QVariantList> rows;
-  qint64 rowsAffected = -1;
+    bool hasRows = false;
+    std::vector<ColumnInfo> columns;
+    std::vector<QVariantList> rows;
+    qint64 rowsAffected = -1;
 };
 
 // The value to bind for a parameter name; raises DatabaseError for a name it does not know.
@@ -30,22 +30,22 @@ using ParamValues = std::function<QVariant(const QString& name)>;
 // statement as the caller wrote it (and, for SQLite, the form that was actually run).
 class TsqlRunner {
 public:
-  TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original);
-  ResultSet Run(const TsqlProgram& program, const ParamValues& values);
+    TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original);
+    ResultSet Run(const TsqlProgram& program, const ParamValues& values);
 
 private:
-  void RunNodes(const std::vector<TsqlNode>& nodes, const ParamValues& values, ResultSet& result);
-  void RunSelectInto(const TsqlNode& node, const ParamValues& values);
-  bool RunCondition(const TsqlStatement& statement, const ParamValues& values);
-  QSqlQuery Prepare(const TsqlStatement& statement, const ParamValues& values);
-  void Execute(QSqlQuery& query, const QString& sql);
-  void ReadRows(QSqlQuery& query, const TsqlStatement& statement, ResultSet& result);
-  std::vector<ColumnInfo> Columns(const QSqlQuery& query, const TsqlStatement& statement) const;
-  [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
+    void RunNodes(const std::vector<TsqlNode>& nodes, const ParamValues& values, ResultSet& result);
+    void RunSelectInto(const TsqlNode& node, const ParamValues& values);
+    bool RunCondition(const TsqlStatement& statement, const ParamValues& values);
+    QSqlQuery Prepare(const TsqlStatement& statement, const ParamValues& values);
+    void Execute(QSqlQuery& query, const QString& sql);
+    void ReadRows(QSqlQuery& query, const TsqlStatement& statement, ResultSet& result);
+    std::vector<ColumnInfo> Columns(const QSqlQuery& query, const TsqlStatement& statement) const;
+    [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
 
-  QSqlDatabase db_;
-  bool sqlite_;
-  QString original_;
+    QSqlDatabase db_;
+    bool sqlite_;
+    QString original_;
 };
 
-}  // namespace kx
+} // namespace kx

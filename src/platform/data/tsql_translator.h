@@ -35,4 +35,4 @@ TsqlProgram PassTsqlThrough(const QString& tsql);
 // without regard to case, as the server does).
 QStringList TsqlParamNames(const QString& tsql);
 
-}  // namespace kx
+} // namespace kx

@@ -26,8 +26,8 @@ qsizetype RunLength(QStringView f, qsizetype i)
 // Length of the am/pm token that starts at i, 0 when there is none.
 qsizetype AmPmLength(QStringView f, qsizetype i)
 {
-    for (QLatin1StringView token : {QLatin1StringView("am/pm"), QLatin1StringView("ampm"),
-                                    QLatin1StringView("a/p")}) {
+    for (QLatin1StringView token :
+         {QLatin1StringView("am/pm"), QLatin1StringView("ampm"), QLatin1StringView("a/p")}) {
         if (f.mid(i).startsWith(token, Qt::CaseInsensitive))
             return token.size();
     }
@@ -70,8 +70,8 @@ void Append(QString& out, QStringView f, const QDateTime& value, const FormatSet
 
 // The formats behind c, ddddd, t... are themselves patterns; a pattern that names itself
 // would never end, so nesting stops after a few levels.
-void AppendNested(QString& out, const QString& pattern, const QDateTime& value,
-                  const FormatSettings& s, int depth)
+void AppendNested(QString& out, const QString& pattern, const QDateTime& value, const FormatSettings& s,
+                  int depth)
 {
     if (depth < 3)
         Append(out, pattern, value, s, depth + 1);

@@ -15,8 +15,9 @@ constexpr int kExponentLimit = 400;
 const bool kConvertersRegistered = [] {
     QMetaType::registerConverter<Decimal, QString>(&Decimal::ToText);
     QMetaType::registerConverter<Decimal, double>(&Decimal::ToDouble);
-    QMetaType::registerConverter<Decimal, qlonglong>(
-        [](const Decimal& d) { return qlonglong(d.ToInteger().value_or(qint64(std::llround(d.ToDouble())))); });
+    QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal& d) {
+        return qlonglong(d.ToInteger().value_or(qint64(std::llround(d.ToDouble()))));
+    });
     QMetaType::registerConverter<Decimal, int>(
         [](const Decimal& d) { return int(d.ToInteger().value_or(qint64(std::llround(d.ToDouble())))); });
     return true;

@@ -12,7 +12,7 @@ namespace kx::format {
 
 class Decimal {
 public:
-    Decimal() = default;  // zero
+    Decimal() = default; // zero
 
     // "-123.45", "+.5", "1.25E3", blanks around allowed; nothing else.
     static std::optional<Decimal> FromText(QStringView text);

@@ -8,8 +8,8 @@
 namespace kx::format {
 
 struct DecimalDigits {
-    std::string digits;   // significant digits, no leading or trailing zeros; empty for zero
-    int pointPos = 0;     // value = 0.digits x 10^pointPos
+    std::string digits; // significant digits, no leading or trailing zeros; empty for zero
+    int pointPos = 0; // value = 0.digits x 10^pointPos
     bool negative = false;
 
     static DecimalDigits FromDouble(double value, int significant = 15); // value must be finite

@@ -13,8 +13,8 @@ enum class TokenKind { Literal, IntegerDigit, Point, FractionDigit, Exponent };
 
 struct Token {
     TokenKind kind;
-    int index = 0;        // placeholder number within its part
-    QString text;         // literal text
+    int index = 0; // placeholder number within its part
+    QString text; // literal text
 };
 
 struct Section {

@@ -6,7 +6,10 @@ namespace kx::format {
 
 namespace {
 
-QString Latin(const std::string& digits) { return QString::fromLatin1(digits.data(), qsizetype(digits.size())); }
+QString Latin(const std::string& digits)
+{
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+}
 
 QString ExponentPart(int exponent, bool alwaysSign, int minDigits)
 {
@@ -59,8 +62,7 @@ QString FixedText(DecimalDigits digits, int decimals, bool grouping, const Forma
     return out;
 }
 
-QString GeneralText(const DecimalDigits& value, int precision, int minExponentDigits,
-                    const FormatSettings& s)
+QString GeneralText(const DecimalDigits& value, int precision, int minExponentDigits, const FormatSettings& s)
 {
     DecimalDigits d = value;
     d.RoundToSignificant(precision);

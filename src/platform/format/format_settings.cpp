@@ -5,7 +5,7 @@ namespace kx::format {
 FormatSettings FormatSettings::TraditionalChinese()
 {
     FormatSettings s;
-    static const char16_t* const numerals[] = {u"一", u"二", u"三", u"四", u"五", u"六",
+    static const char16_t* const numerals[] = {u"一", u"二", u"三", u"四", u"五",   u"六",
                                                u"七", u"八", u"九", u"十", u"十一", u"十二"};
     static const char16_t* const days[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
     s.shortMonthNames.clear();

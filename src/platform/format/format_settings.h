@@ -8,7 +8,7 @@ namespace kx::format {
 
 struct FormatSettings {
     QString decimalSeparator = QStringLiteral(".");
-    QString thousandSeparator = QStringLiteral(",");   // may be empty: no grouping text
+    QString thousandSeparator = QStringLiteral(","); // may be empty: no grouping text
     QString dateSeparator = QStringLiteral("/");
     QString timeSeparator = QStringLiteral(":");
     QString shortDateFormat = QStringLiteral("yyyy/mm/dd");
@@ -19,21 +19,21 @@ struct FormatSettings {
     QString pmText = QStringLiteral("PM");
     QString currencyText = QStringLiteral("$");
     int currencyDecimals = 2;
-    QStringList shortMonthNames = {
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
-        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
-        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    QStringList shortMonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                   QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                   QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                   QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
     QStringList longMonthNames = {
         QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-        QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-        QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+        QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+        QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
         QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
     // Sunday first.
     QStringList shortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
                                  QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
                                  QStringLiteral("Sat")};
-    QStringList longDayNames = {QStringLiteral("Sunday"), QStringLiteral("Monday"),
-                                QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+    QStringList longDayNames = {QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                                QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
                                 QStringLiteral("Thursday"), QStringLiteral("Friday"),
                                 QStringLiteral("Saturday")};
 

@@ -98,7 +98,9 @@ std::optional<QString> Convert(const Conversion& conv, const QVariant& value, co
     if (!number)
         return std::nullopt;
     switch (conv.letter.unicode()) {
-    case u'd': case u'u': case u'x': {
+    case u'd':
+    case u'u':
+    case u'x': {
         const std::optional<qint64> v = IntegerOf(*number);
         if (!v)
             return std::nullopt;
@@ -110,7 +112,9 @@ std::optional<QString> Convert(const Conversion& conv, const QVariant& value, co
         const int base = conv.letter == u'x' ? 16 : 10;
         return ZeroPadded(QString::number(Unsigned(*v), base).toUpper(), conv.precision);
     }
-    case u'f': case u'n': case u'm': {
+    case u'f':
+    case u'n':
+    case u'm': {
         if (!number->IsFinite())
             return NonFiniteText(number->real);
         const int fallback = conv.letter == u'm' ? s.currencyDecimals : 2;
@@ -120,7 +124,8 @@ std::optional<QString> Convert(const Conversion& conv, const QVariant& value, co
             text = text.startsWith(u'-') ? u'-' + s.currencyText + text.mid(1) : s.currencyText + text;
         return text;
     }
-    case u'e': case u'g': {
+    case u'e':
+    case u'g': {
         const int precision = conv.precision < 0 || conv.precision > 18 ? 15 : qMax(conv.precision, 1);
         if (conv.letter == u'e')
             return ExponentText(number->ToDouble(), precision, 3, s);

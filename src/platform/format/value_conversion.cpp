@@ -71,19 +71,29 @@ std::optional<NumericValue> ToNumber(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return Integer(value.toBool() ? 1 : 0);
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
-    case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
         return Integer(value.toLongLong());
-    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong:
-    case QMetaType::ULongLong: case QMetaType::UChar: {
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar: {
         const quint64 v = value.toULongLong();
         if (v > quint64(std::numeric_limits<qint64>::max()))
             return Real(double(v));
         return Integer(qint64(v));
     }
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return Real(value.toDouble());
-    case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
         return NumberFromText(value.toString());
     default:
         if (value.metaType() == QMetaType::fromType<Decimal>()) {
@@ -111,7 +121,8 @@ std::optional<QDateTime> ToDateTime(const QVariant& value)
         const QTime t = value.toTime();
         return t.isValid() ? std::optional<QDateTime>(QDateTime(SerialEpoch, t)) : std::nullopt;
     }
-    case QMetaType::QString: case QMetaType::QByteArray:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
         return DateTimeFromText(value.toString());
     case QMetaType::Bool:
         return std::nullopt;
@@ -165,9 +176,11 @@ QString PlainText(const QVariant& value, const FormatSettings& settings)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return FloatToText(value.toDouble(), settings);
-    case QMetaType::QDateTime: case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
         return FormatDateTime(QStringLiteral("c"), ToDateTime(value).value_or(QDateTime()), settings);
     case QMetaType::QTime:
         return FormatDateTime(QStringLiteral("tt"), ToDateTime(value).value_or(QDateTime()), settings);

@@ -18,11 +18,11 @@ struct NumericValue {
     bool isInteger = false;
     qint64 integer = 0;
     double real = 0;
-    std::optional<DecimalDigits> exact;  // a Decimal's own digits
+    std::optional<DecimalDigits> exact; // a Decimal's own digits
 
     double ToDouble() const { return isInteger ? double(integer) : real; }
     bool IsFinite() const;
-    DecimalDigits Digits() const;      // only for finite values
+    DecimalDigits Digits() const; // only for finite values
 };
 std::optional<NumericValue> ToNumber(const QVariant& value);
 

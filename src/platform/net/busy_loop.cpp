@@ -39,7 +39,8 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        return event->spontaneous() && IsUserInput(event->type()) && QThread::currentThread()->loopLevel() == level_;
+        return event->spontaneous() && IsUserInput(event->type())
+            && QThread::currentThread()->loopLevel() == level_;
     }
 
 private:

@@ -15,8 +15,8 @@ namespace kx {
 
 // The download arrived but could not be stored or was refused by the check.
 class DownloadError : public Error {
- public:
-  using Error::Error;
+public:
+    using Error::Error;
 };
 
 // Looks at the complete temporary file (its path given) before it replaces the target.

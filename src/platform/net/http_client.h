@@ -22,13 +22,13 @@ namespace kx {
 
 // A failed request: network failure, an HTTP error status, or a cut transfer.
 class HttpError : public Error {
- public:
-  explicit HttpError(const QString& message, int status = 0);
-  // The HTTP status when the server answered with one (>= 400), otherwise 0.
-  int Status() const { return status_; }
+public:
+    explicit HttpError(const QString& message, int status = 0);
+    // The HTTP status when the server answered with one (>= 400), otherwise 0.
+    int Status() const { return status_; }
 
- private:
-  int status_;
+private:
+    int status_;
 };
 
 // Progress of a GET: onBegin once the reply starts (total is the announced Content-Length, -1
@@ -37,58 +37,58 @@ class HttpError : public Error {
 // the full size. Either may be empty; an exception thrown by one stops the transfer and is
 // raised by the call.
 struct TransferCallbacks {
-  std::function<void(qint64 total)> onBegin;
-  std::function<void(qint64 received)> onProgress;
+    std::function<void(qint64 total)> onBegin;
+    std::function<void(qint64 received)> onProgress;
 };
 
 class HttpClient {
- public:
-  HttpClient();
-  ~HttpClient();
-  HttpClient(const HttpClient&) = delete;
-  HttpClient& operator=(const HttpClient&) = delete;
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
-  // Sets (or with an empty value, removes) a request header sent with every call: "Accept",
-  // "User-Agent", "WebAPIKey", ... Header values are never logged nor put in error messages.
-  void SetHeader(const QByteArray& name, const QByteArray& value);
+    // Sets (or with an empty value, removes) a request header sent with every call: "Accept",
+    // "User-Agent", "WebAPIKey", ... Header values are never logged nor put in error messages.
+    void SetHeader(const QByteArray& name, const QByteArray& value);
 
-  // Gives up when no data moves for this long once the request is sent; zero (the default)
-  // waits for ever.
-  void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
-  // Gives up when the request cannot be sent (no connection) within this time; zero (the
-  // default) leaves it to the idle time-out or the system.
-  void SetConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
+    // Gives up when no data moves for this long once the request is sent; zero (the default)
+    // waits for ever.
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // Gives up when the request cannot be sent (no connection) within this time; zero (the
+    // default) leaves it to the idle time-out or the system.
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
 
-  // How much received data the network layer may hold before it waits for us to take it.
-  void SetReadBufferSize(qint64 bytes) { readBufferSize_ = bytes; }
-  qint64 ReadBufferSize() const { return readBufferSize_; }
+    // How much received data the network layer may hold before it waits for us to take it.
+    void SetReadBufferSize(qint64 bytes) { readBufferSize_ = bytes; }
+    qint64 ReadBufferSize() const { return readBufferSize_; }
 
-  // Least time between two onProgress calls: a dialog that repaints on each call then costs the
-  // same however small the network's pieces are. A held-back count is still reported once the
-  // interval has passed, even while no data comes, and the final count always is.
-  void SetProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
+    // Least time between two onProgress calls: a dialog that repaints on each call then costs the
+    // same however small the network's pieces are. A held-back count is still reported once the
+    // interval has passed, even while no data comes, and the final count always is.
+    void SetProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
 
-  // POSTs body with the given content type and returns the reply body as UTF-8: decoded by the
-  // charset the server declares (UTF-8 when it declares none), then re-encoded.
-  QByteArray Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType);
+    // POSTs body with the given content type and returns the reply body as UTF-8: decoded by the
+    // charset the server declares (UTF-8 when it declares none), then re-encoded.
+    QByteArray Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType);
 
-  // GETs url and streams the body into sink (open for writing) chunk by chunk as it arrives.
-  // An error page of a failed status is not written to sink.
-  void Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks = {});
+    // GETs url and streams the body into sink (open for writing) chunk by chunk as it arrives.
+    // An error page of a failed status is not written to sink.
+    void Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks = {});
 
-  // Small enough that each piece is still in the processor's cache when it is written out:
-  // measured faster on loopback than 2 MB (which held whole pieces in memory twice over).
-  static constexpr qint64 kDefaultReadBufferSize = 512 * 1024;
-  static constexpr std::chrono::milliseconds kDefaultProgressInterval{20};
+    // Small enough that each piece is still in the processor's cache when it is written out:
+    // measured faster on loopback than 2 MB (which held whole pieces in memory twice over).
+    static constexpr qint64 kDefaultReadBufferSize = 512 * 1024;
+    static constexpr std::chrono::milliseconds kDefaultProgressInterval{20};
 
- private:
-  class Transfer;
-  std::unique_ptr<QNetworkAccessManager> manager_;
-  QList<QPair<QByteArray, QByteArray>> headers_;
-  std::chrono::milliseconds timeout_{0};
-  std::chrono::milliseconds connectTimeout_{0};
-  std::chrono::milliseconds progressInterval_{kDefaultProgressInterval};
-  qint64 readBufferSize_ = kDefaultReadBufferSize;
+private:
+    class Transfer;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    QList<QPair<QByteArray, QByteArray>> headers_;
+    std::chrono::milliseconds timeout_{0};
+    std::chrono::milliseconds connectTimeout_{0};
+    std::chrono::milliseconds progressInterval_{kDefaultProgressInterval};
+    qint64 readBufferSize_ = kDefaultReadBufferSize;
 };
 
 // The reply body re-encoded as UTF-8 from the charset named in contentType (a Content-Type

@@ -5,12 +5,12 @@
 namespace kx {
 
 struct VerifyResult {
-  bool ok = true;
-  QString reason;  // empty when ok
+    bool ok = true;
+    QString reason; // empty when ok
 
-  static VerifyResult Accepted() { return {}; }
-  static VerifyResult Refused(const QString& why) { return {false, why}; }
-  explicit operator bool() const { return ok; }
+    static VerifyResult Accepted() { return {}; }
+    static VerifyResult Refused(const QString& why) { return {false, why}; }
+    explicit operator bool() const { return ok; }
 };
 
 } // namespace kx

@@ -11,7 +11,8 @@ bool IsSignableCode(const std::wstring& name)
     if (dot == std::wstring::npos)
         return false;
     std::wstring ext = name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return ext == L".exe" || ext == L".dll" || ext == L".msi" || ext == L".sys";
 }
 

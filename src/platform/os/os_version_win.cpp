@@ -7,7 +7,7 @@ namespace kx::os {
 namespace {
 // GetVersionEx lies to programs without a manifest; RtlGetVersion does not.
 using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-}
+} // namespace
 
 OsInfo GetOsInfo()
 {
@@ -15,9 +15,9 @@ OsInfo GetOsInfo()
     OSVERSIONINFOW v{};
     v.dwOSVersionInfoSize = sizeof(v);
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    auto rtl = ntdll ? reinterpret_cast<RtlGetVersionFn>(
-                           reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
-                     : nullptr;
+    auto rtl = ntdll
+        ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+        : nullptr;
     if (!rtl || rtl(&v) != 0)
         return info;
     info.major = v.dwMajorVersion;

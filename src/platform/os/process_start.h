@@ -26,7 +26,6 @@ using ElevationRefused = std::function<void(const std::string& message)>;
 // with the system's message when it fails or the user refuses. POSIX: pkexec; throws when
 // pkexec cannot be started; a refusal (pkexec exit 126/127) or a program that cannot be run
 // arrives later through onRefused (a UTF-8 text), called on a worker thread.
-void StartElevated(const std::wstring& file, const std::wstring& parameters,
-                   ElevationRefused onRefused);
+void StartElevated(const std::wstring& file, const std::wstring& parameters, ElevationRefused onRefused);
 
 } // namespace kx::os

@@ -80,7 +80,8 @@ void StartElevated(const std::wstring& file, const std::wstring& parameters, Ele
         // pkexec: 126 = the user dismissed the dialog; 127 = not authorised, no agent, or the
         // program cannot be run at all, which is no refusal and is told as what it is.
         if (code == 126)
-            onRefused("使用者取消了系統管理員權限的要求 (pkexec 126: the operation was canceled by the user)");
+            onRefused(
+                "使用者取消了系統管理員權限的要求 (pkexec 126: the operation was canceled by the user)");
         else if (code == 127 && access(target.c_str(), X_OK) != 0)
             onRefused("找不到要執行的程式 (pkexec 127: " + target + " does not exist or cannot be run)");
         else if (code == 127)

@@ -39,8 +39,9 @@ bool ShellOpen(const std::wstring& target)
 
 bool ShellOpenProgram(const std::wstring& file, const std::wstring& parameters)
 {
-    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        nullptr, L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL));
+    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(),
+                                                            parameters.empty() ? nullptr : parameters.c_str(),
+                                                            nullptr, SW_SHOWNORMAL));
     return rc > 32;
 }
 
@@ -54,8 +55,8 @@ bool StartProcess(const std::wstring& executable, const std::vector<std::wstring
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &si, &pi))
+    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

@@ -19,8 +19,9 @@ std::optional<std::wstring> ReadRegistryString(RegistryRoot root, const std::wst
     if (RegQueryValueExW(hkey, valueName.c_str(), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS
         && (type == REG_SZ || type == REG_EXPAND_SZ)) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        if (RegQueryValueExW(hkey, valueName.c_str(), nullptr, &type,
-                             reinterpret_cast<BYTE*>(buffer.data()), &bytes) == ERROR_SUCCESS)
+        if (RegQueryValueExW(hkey, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                             &bytes)
+            == ERROR_SUCCESS)
             result = std::wstring(buffer.data());
     }
     RegCloseKey(hkey);

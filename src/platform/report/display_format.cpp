@@ -15,7 +15,8 @@ bool IsFloatPattern(const QString& pattern)
     return pattern.contains(u'#') || pattern.startsWith(u'0') || !pattern.contains(u'%');
 }
 
-std::optional<QString> NumberText(const QVariant& value, const QString& pattern, const format::FormatSettings& s)
+std::optional<QString> NumberText(const QVariant& value, const QString& pattern,
+                                  const format::FormatSettings& s)
 {
     if (!IsFloatPattern(pattern))
         return format::FormatPrintf(pattern, value, s);
@@ -40,7 +41,8 @@ std::optional<QString> BooleanText(const QVariant& value, const QString& pattern
     return *b ? pattern.left(split) : pattern.mid(split + 1);
 }
 
-std::optional<QString> Formatted(const QVariant& value, const DisplayFormat& format, const format::FormatSettings& s)
+std::optional<QString> Formatted(const QVariant& value, const DisplayFormat& format,
+                                 const format::FormatSettings& s)
 {
     switch (format.kind) {
     case FormatKind::Number:
@@ -63,7 +65,8 @@ std::optional<QString> Formatted(const QVariant& value, const DisplayFormat& for
 
 } // namespace
 
-QString FormatValue(const QVariant& value, const DisplayFormat& format, const format::FormatSettings& settings)
+QString FormatValue(const QVariant& value, const DisplayFormat& format,
+                    const format::FormatSettings& settings)
 {
     if (format::IsNullValue(value))
         return {};

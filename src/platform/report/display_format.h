@@ -18,7 +18,8 @@
 namespace kx::report {
 
 QString FormatValue(const QVariant& value, const DisplayFormat& format);
-QString FormatValue(const QVariant& value, const DisplayFormat& format, const format::FormatSettings& settings);
+QString FormatValue(const QVariant& value, const DisplayFormat& format,
+                    const format::FormatSettings& settings);
 QString FormatValue(const QVariant& value, const DisplayFormat& format, const QString& decimalSeparator,
                     const QString& thousandSeparator);
 

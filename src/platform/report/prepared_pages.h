@@ -24,31 +24,31 @@ struct FrameLines {
 };
 
 struct PreparedMemo {
-    QString name;                 // the memo's name in the template
-    QRectF rect;                  // mm
-    QString text;                 // final text as shown
-    QVariant value;               // raw value of the first expression (invalid when none)
-    DisplayFormat format;         // first display format
+    QString name; // the memo's name in the template
+    QRectF rect; // mm
+    QString text; // final text as shown
+    QVariant value; // raw value of the first expression (invalid when none)
+    DisplayFormat format; // first display format
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    QFont font;                   // point size is the printed size
-    QColor color = Qt::black;     // text colour
-    QColor fill;                  // invalid = transparent
+    QFont font; // point size is the printed size
+    QColor color = Qt::black; // text colour
+    QColor fill; // invalid = transparent
     bool wordWrap = true;
     FrameLines frame;
-    double desLeftMm = 0;         // the memo's FDesLeft / FDesWidth: left (in its band) and width
-    double desWidthMm = 0;        // as designed, before automatic width; mm
+    double desLeftMm = 0; // the memo's FDesLeft / FDesWidth: left (in its band) and width
+    double desWidthMm = 0; // as designed, before automatic width; mm
 };
 
 struct PreparedPicture {
     QString name;
-    QRectF rect;                  // mm
+    QRectF rect; // mm
     QImage image;
     bool keepAspect = true;
 };
 
 struct PreparedLine {
     QString name;
-    QPointF from, to;             // mm
+    QPointF from, to; // mm
     double widthMm = 0.26;
     QColor color = Qt::black;
     Qt::PenStyle style = Qt::SolidLine;
@@ -60,14 +60,14 @@ struct PreparedBand {
     QString name;
     BandType type = BandType::MasterData;
     TKXExportClass exportClass = TKXExportClass::ebcNone;
-    QRectF rect;                  // where the band was placed on the page, mm
-    int dataRow = -1;             // record number of the band's dataset row (1-based), -1 when none
+    QRectF rect; // where the band was placed on the page, mm
+    int dataRow = -1; // record number of the band's dataset row (1-based), -1 when none
     std::vector<PreparedObject> objects; // in drawing order
 };
 
 struct PreparedPage {
-    int paperCode = 9;            // 9 A4, 1 Letter, 256 custom
-    QSizeF paperSize{210, 297};   // mm, as oriented
+    int paperCode = 9; // 9 A4, 1 Letter, 256 custom
+    QSizeF paperSize{210, 297}; // mm, as oriented
     bool landscape = false;
     double leftMargin = 10, topMargin = 10, rightMargin = 10, bottomMargin = 10; // mm
     std::vector<PreparedBand> bands;
@@ -75,7 +75,7 @@ struct PreparedPage {
 
 struct OutlineEntry {
     QString text;
-    int page = 0;                 // 0-based
+    int page = 0; // 0-based
     double topMm = 0;
     std::vector<OutlineEntry> children;
 };

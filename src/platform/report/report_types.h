@@ -8,11 +8,33 @@ namespace kx::report {
 enum class TKXExportClass { ebcNone, ebcMaster, ebcDoNot };
 
 // The framework's kind of a display format (KXFieldKind).
-enum class TfrxKXFieldKind { skNone, skCustom, skQTI, skPTI, skMTI, skDAT, skUTI, skDATL, skACMTI, skCMTI, skCPTI };
+enum class TfrxKXFieldKind {
+    skNone,
+    skCustom,
+    skQTI,
+    skPTI,
+    skMTI,
+    skDAT,
+    skUTI,
+    skDATL,
+    skACMTI,
+    skCMTI,
+    skCPTI
+};
 
 enum class BandType {
-    ReportTitle, PageHeader, ColumnHeader, MasterData, DetailData, GroupHeader, GroupFooter,
-    Footer, PageFooter, ReportSummary, Child, Overlay
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    MasterData,
+    DetailData,
+    GroupHeader,
+    GroupFooter,
+    Footer,
+    PageFooter,
+    ReportSummary,
+    Child,
+    Overlay
 };
 
 // How a display format reads its format string.

@@ -2,8 +2,8 @@
 // The GUI application object. Every exception that escapes an event handler ends up in the
 // exception event instead of tearing the process down; EAbort is swallowed silently.
 #include <QApplication>
-#include <functional>
 #include <exception>
+#include <functional>
 
 namespace kx {
 

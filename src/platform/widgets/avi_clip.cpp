@@ -12,19 +12,13 @@ constexpr quint32 kBiRgb = 0;
 constexpr quint32 kBiRle8 = 1;
 constexpr int kMaxSide = 4096;
 
-quint32 U32(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(d.constData() + at);
-}
+quint32 U32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); }
 
-quint16 U16(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(d.constData() + at);
-}
+quint16 U16(const QByteArray& d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); }
 
 struct VideoFormat {
     int width = 0;
-    int height = 0;       // rows stored bottom-up when the header's height is positive
+    int height = 0; // rows stored bottom-up when the header's height is positive
     bool bottomUp = true;
     int bits = 0;
     quint32 compression = 0;

@@ -12,14 +12,14 @@ namespace kx {
 QString ToolNameFromProgramPath(const QString& programPath);
 
 class DemoToolWindow : public QWidget {
-  Q_OBJECT
- public:
-  explicit DemoToolWindow(const QString& toolName, QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit DemoToolWindow(const QString& toolName, QWidget* parent = nullptr);
 
-  QString Caption() const;
+    QString Caption() const;
 
- private:
-  QLabel* caption_;
+private:
+    QLabel* caption_;
 };
 
 } // namespace kx

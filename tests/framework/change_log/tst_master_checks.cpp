@@ -59,7 +59,10 @@ void InsertSign(Connection& db, const QString& list, const QString& no, int seq,
     insert.ExecSQL();
 }
 
-QDateTime At(int day, int hour, int minute = 0) { return QDateTime(QDate(2024, 3, day), QTime(hour, minute)); }
+QDateTime At(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
+}
 
 } // namespace
 
@@ -116,24 +119,27 @@ void TestMasterChecks::checksFindAndLeaveTheRowOpen_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::newRow("company") << u"CheckCompany"_s << QStringList{u"001"_s} << u"PDG_W0"_s
-                             << u"select PDG_W0 from PAW0 where COMP_W0=:COMP_W0"_s << QStringList{u"COMP_W0"_s}
-                             << u"PDG_W0"_s << u"科沃司"_s;
+                             << u"select PDG_W0 from PAW0 where COMP_W0=:COMP_W0"_s
+                             << QStringList{u"COMP_W0"_s} << u"PDG_W0"_s << u"科沃司"_s;
     QTest::newRow("shipping") << u"CheckW5"_s << QStringList{u"001"_s, u"02"_s} << u"NO_TEXT5"_s
                               << u"select NO_TEXT5 from W5 where COMP_P5=:COMP_P5 and NO_P5=:NO_P5"_s
                               << QStringList{u"COMP_P5"_s, u"NO_P5"_s} << u"NO_TEXT5"_s << u"貨運"_s;
     QTest::newRow("currency") << u"CheckVEW4"_s << QStringList{u"001"_s, u"USD"_s} << u"NAM_W4, RATE_W4"_s
                               << u"select NAM_W4, RATE_W4 from VEW4 where COMP_W4=:COMP_W4 and NO_W4=:NO_W4"_s
                               << QStringList{u"COMP_W4"_s, u"NO_W4"_s} << u"NAM_W4"_s << u"美金"_s;
-    QTest::newRow("phrase") << u"CheckVEW6"_s << QStringList{u"001"_s, u"C"_s, u"C02"_s} << u"NAM_W6"_s
-                            << u"select NAM_W6 from VEW6 where COMP_W6=:COMP_W6 and NO1_W6=:NO1_W6 and NO2_W6=:NO2_W6"_s
-                            << QStringList{u"COMP_W6"_s, u"NO1_W6"_s, u"NO2_W6"_s} << u"NAM_W6"_s << u"黑貓宅急便"_s;
+    QTest::newRow("phrase")
+        << u"CheckVEW6"_s << QStringList{u"001"_s, u"C"_s, u"C02"_s} << u"NAM_W6"_s
+        << u"select NAM_W6 from VEW6 where COMP_W6=:COMP_W6 and NO1_W6=:NO1_W6 and NO2_W6=:NO2_W6"_s
+        << QStringList{u"COMP_W6"_s, u"NO1_W6"_s, u"NO2_W6"_s} << u"NAM_W6"_s << u"黑貓宅急便"_s;
     QTest::newRow("account") << u"CheckAccount"_s << QStringList{u"001"_s, u"1102"_s} << u"NAM_AC1"_s
                              << u"select NAM_AC1 from A_AC1 where COMP_AC1=:COMP and NUM_AC1=:NUM"_s
                              << QStringList{u"COMP"_s, u"NUM"_s} << u"NAM_AC1"_s << u"銀行存款"_s;
     QTest::newRow("account category, company not read")
         << u"CheckAccCategory"_s << QStringList{u"999"_s, u"4"_s} << u"NAM_AT2"_s
-        << u"select NAM_AT2 from A_AT2 where NUM_AT2=:NUM"_s << QStringList{u"NUM"_s} << u"NAM_AT2"_s << u"收入"_s;
-    QTest::newRow("employee") << u"CheckEmployee"_s << QStringList{u"001"_s, u"E002"_s} << u"NAM_P1, PICSIN_P1"_s
+        << u"select NAM_AT2 from A_AT2 where NUM_AT2=:NUM"_s << QStringList{u"NUM"_s} << u"NAM_AT2"_s
+        << u"收入"_s;
+    QTest::newRow("employee") << u"CheckEmployee"_s << QStringList{u"001"_s, u"E002"_s}
+                              << u"NAM_P1, PICSIN_P1"_s
                               << u"select NAM_P1, PICSIN_P1 from E_PEP1 where COMP_P1=:COMP and NO_P1=:NUM"_s
                               << QStringList{u"COMP"_s, u"NUM"_s} << u"NAM_P1"_s << u"陳美玲"_s;
     QTest::newRow("employee by login name")
@@ -167,25 +173,30 @@ void TestMasterChecks::missingCodesShowTheirMessage_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
     QTest::newRow("company E0323") << u"CheckCompany"_s << QStringList{u"009"_s} << u"查無此公司別代號"_s;
-    QTest::newRow("shipping E0335") << u"CheckW5"_s << QStringList{u"001"_s, u"99"_s} << u"查無此運送方式代號"_s;
-    QTest::newRow("currency E0305") << u"CheckVEW4"_s << QStringList{u"001"_s, u"EUR"_s} << u"查無此幣別代號"_s;
-    QTest::newRow("phrase group C E0310") << u"CheckVEW6"_s << QStringList{u"001"_s, u"C"_s, u"C99"_s}
-                                          << u"查無此貨運公司代號"_s;
-    QTest::newRow("phrase group 3 E0300") << u"CheckVEW6"_s << QStringList{u"001"_s, u"3"_s, u"C01"_s}
-                                          << u"查無此片語代號"_s;
+    QTest::newRow("shipping E0335") << u"CheckW5"_s << QStringList{u"001"_s, u"99"_s}
+                                    << u"查無此運送方式代號"_s;
+    QTest::newRow("currency E0305") << u"CheckVEW4"_s << QStringList{u"001"_s, u"EUR"_s}
+                                    << u"查無此幣別代號"_s;
+    QTest::newRow("phrase group C E0310")
+        << u"CheckVEW6"_s << QStringList{u"001"_s, u"C"_s, u"C99"_s} << u"查無此貨運公司代號"_s;
+    QTest::newRow("phrase group 3 E0300")
+        << u"CheckVEW6"_s << QStringList{u"001"_s, u"3"_s, u"C01"_s} << u"查無此片語代號"_s;
     // Codes compare without regard to case as on the server, so group p must miss P's P1.
-    QTest::newRow("phrase group p E0373") << u"CheckVEW6"_s << QStringList{u"001"_s, u"p"_s, u"P9"_s}
-                                          << u"查無此片語代號（類別 p）"_s;
-    QTest::newRow("phrase group V1 E03V1") << u"CheckVEW6"_s << QStringList{u"001"_s, u"V1"_s, u"V01"_s}
-                                           << u"查無此片語代號（類別 V1）"_s;
-    QTest::newRow("account E0A01") << u"CheckAccount"_s << QStringList{u"001"_s, u"9999"_s} << u"查無此會計科目代號"_s;
-    QTest::newRow("account category") << u"CheckAccCategory"_s << QStringList{u"001"_s, u"3"_s} << u"查無該會計類別"_s;
-    QTest::newRow("employee E0341") << u"CheckEmployee"_s << QStringList{u"002"_s, u"E001"_s} << u"查無此員工代號"_s;
+    QTest::newRow("phrase group p E0373")
+        << u"CheckVEW6"_s << QStringList{u"001"_s, u"p"_s, u"P9"_s} << u"查無此片語代號（類別 p）"_s;
+    QTest::newRow("phrase group V1 E03V1")
+        << u"CheckVEW6"_s << QStringList{u"001"_s, u"V1"_s, u"V01"_s} << u"查無此片語代號（類別 V1）"_s;
+    QTest::newRow("account E0A01") << u"CheckAccount"_s << QStringList{u"001"_s, u"9999"_s}
+                                   << u"查無此會計科目代號"_s;
+    QTest::newRow("account category")
+        << u"CheckAccCategory"_s << QStringList{u"001"_s, u"3"_s} << u"查無該會計類別"_s;
+    QTest::newRow("employee E0341") << u"CheckEmployee"_s << QStringList{u"002"_s, u"E001"_s}
+                                    << u"查無此員工代號"_s;
     // E003 has an empty login name, which never counts as found
-    QTest::newRow("empty login name E0342") << u"CheckEmployeeByPsName"_s << QStringList{u"001"_s, QString()}
-                                            << u"查無此登入名稱對應的員工"_s;
-    QTest::newRow("quotes in the code") << u"CheckW5"_s << QStringList{u"001"_s, u"01' or '1'='1"_s}
-                                        << u"查無此運送方式代號"_s;
+    QTest::newRow("empty login name E0342")
+        << u"CheckEmployeeByPsName"_s << QStringList{u"001"_s, QString()} << u"查無此登入名稱對應的員工"_s;
+    QTest::newRow("quotes in the code")
+        << u"CheckW5"_s << QStringList{u"001"_s, u"01' or '1'='1"_s} << u"查無此運送方式代號"_s;
 }
 
 void TestMasterChecks::missingCodesShowTheirMessage()
@@ -302,7 +313,7 @@ void TestMasterChecks::lookProName()
     Query insert(&demo_->db());
     insert.SetSQL(u"insert into PRO (COMP_P, NUM_P, NAM_P, SPEC_P) values (N'001', :NUM, :NAM, :SPEC)"_s);
     for (const auto& [num, nam, details] : {std::tuple{u"T-3"_s, u"第一行\r\n第二行"_s, u"規格"_s},
-                                         std::tuple{u"T-4"_s, u"甲乙\r\n\r\n"_s, u""_s}}) {
+                                            std::tuple{u"T-4"_s, u"甲乙\r\n\r\n"_s, u""_s}}) {
         insert.ParamByName(u"NUM"_s).SetAsWideString(num);
         insert.ParamByName(u"NAM"_s).SetAsWideString(nam);
         insert.ParamByName(u"SPEC"_s).SetAsWideString(details);
@@ -325,21 +336,23 @@ void TestMasterChecks::getSignStatus_data()
     QTest::addColumn<QString>("text");
     const QString gregorian = u"yyyy/mm/dd"_s;
     QTest::newRow("all signed: the latest signature")
-        << u"A81"_s << u"O240301001"_s << gregorian << int(SignAllSigned) << At(1, 16, 40) << u"ZENKA"_s << u"20240301"_s;
+        << u"A81"_s << u"O240301001"_s << gregorian << int(SignAllSigned) << At(1, 16, 40) << u"ZENKA"_s
+        << u"20240301"_s;
     QTest::newRow("all signed, era dates")
-        << u"A81"_s << u"O240301001"_s << u"eee/mm/dd"_s << int(SignAllSigned) << At(1, 16, 40) << u"ZENKA"_s << u"1130301"_s;
+        << u"A81"_s << u"O240301001"_s << u"eee/mm/dd"_s << int(SignAllSigned) << At(1, 16, 40) << u"ZENKA"_s
+        << u"1130301"_s;
     QTest::newRow("one of three signed")
         << u"TST"_s << u"PART"_s << gregorian << int(SignPartlySigned) << At(2, 9) << u"AMY"_s << u"3-1"_s;
-    QTest::newRow("none signed")
-        << u"TST"_s << u"NONE"_s << gregorian << int(SignNoneSigned) << QDateTime() << QString() << u"2-0"_s;
+    QTest::newRow("none signed") << u"TST"_s << u"NONE"_s << gregorian << int(SignNoneSigned) << QDateTime()
+                                 << QString() << u"2-0"_s;
     QTest::newRow("returned: the last returned row read wins")
         << u"TST"_s << u"BACK"_s << gregorian << int(SignReturned) << At(5, 10) << u"AMY"_s << u"20240305"_s;
     QTest::newRow("returned after a later signature")
         << u"TST"_s << u"LATE"_s << gregorian << int(SignReturned) << At(1, 8) << u"LEE"_s << u"20240301"_s;
-    QTest::newRow("no records")
-        << u"TST"_s << u"NOTHING"_s << gregorian << int(SignNoRecords) << QDateTime() << QString() << QString();
-    QTest::newRow("quotes in the list code")
-        << u"A81' or '1'='1"_s << u"O240301001"_s << gregorian << int(SignNoRecords) << QDateTime() << QString() << QString();
+    QTest::newRow("no records") << u"TST"_s << u"NOTHING"_s << gregorian << int(SignNoRecords) << QDateTime()
+                                << QString() << QString();
+    QTest::newRow("quotes in the list code") << u"A81' or '1'='1"_s << u"O240301001"_s << gregorian
+                                             << int(SignNoRecords) << QDateTime() << QString() << QString();
 }
 
 void TestMasterChecks::getSignStatus()

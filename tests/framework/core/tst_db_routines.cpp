@@ -5,8 +5,8 @@
 #include "framework/core/key_upsert.h"
 #include "framework/core/rights.h"
 #include "framework/core/session.h"
-#include "platform/data/database_error.h"
 #include "platform/base/silent_abort.h"
+#include "platform/data/database_error.h"
 
 #include "framework_db_fixture.h"
 
@@ -78,14 +78,15 @@ void TestDbRoutines::keyUpsertInsertsThenUpdates()
     QVERIFY(KeyUpsert(u"RPTNOTE"_s, u"COMP_RN, RPTID_RN ,RPTNAM_RN"_s, u"RTTX_RN,RTTM_RN"_s, true, true,
                       {u"001"_s, u"A81"_s, QString(), memo, QDate(2024, 3, 1)}));
 
-    const QString update =
-        u"if exists(select * from RPTNOTE where COMP_RN=:COMP_RN and RPTID_RN=:RPTID_RN and RPTNAM_RN=:RPTNAM_RN)"
-        " update RPTNOTE set RTTX_RN=:RTTX_RN,RTTM_RN=:RTTM_RN"
-        " where COMP_RN=:COMP_RN and RPTID_RN=:RPTID_RN and RPTNAM_RN=:RPTNAM_RN"_s;
+    const QString update = u"if exists(select * from RPTNOTE where COMP_RN=:COMP_RN and RPTID_RN=:RPTID_RN "
+                           u"and RPTNAM_RN=:RPTNAM_RN)"
+                           " update RPTNOTE set RTTX_RN=:RTTX_RN,RTTM_RN=:RTTM_RN"
+                           " where COMP_RN=:COMP_RN and RPTID_RN=:RPTID_RN and RPTNAM_RN=:RPTNAM_RN"_s;
     QCOMPARE(demo_->Statements(),
              (QStringList{u"select COMP_RN,RPTID_RN,RPTNAM_RN,RTTX_RN,RTTM_RN from RPTNOTE where 1=2"_s,
-                          update + u"\r\nelse insert into RPTNOTE (COMP_RN,RPTID_RN,RPTNAM_RN,RTTX_RN,RTTM_RN)"
-                                   " values (:COMP_RN,:RPTID_RN,:RPTNAM_RN,:RTTX_RN,:RTTM_RN)"_s}));
+                          update
+                              + u"\r\nelse insert into RPTNOTE (COMP_RN,RPTID_RN,RPTNAM_RN,RTTX_RN,RTTM_RN)"
+                                " values (:COMP_RN,:RPTID_RN,:RPTNAM_RN,:RTTX_RN,:RTTM_RN)"_s}));
     QCOMPARE(demo_->db().Log().Entries().last().params,
              (QStringList{u"COMP_RN"_s, u"RPTID_RN"_s, u"RPTNAM_RN"_s, u"RTTX_RN"_s, u"RTTM_RN"_s}));
 
@@ -115,7 +116,8 @@ void TestDbRoutines::keyUpsertWithoutInsertLeavesAMissingRowAlone()
     QCOMPARE(demo_->Column(u"select count(*) from DEFSIGN where NO_DS=N'NEW'"_s), QStringList{u"0"_s});
     // an existing row is still updated
     QVERIFY(KeyUpsert(u"DEFSIGN"_s, u"NO_DS"_s, u"SIGNIN_DS"_s, true, false, {u"STD"_s, u"核准：[&"_s}));
-    QCOMPARE(demo_->Column(u"select SIGNIN_DS from DEFSIGN where NO_DS=N'STD'"_s), QStringList{u"核准：[&"_s});
+    QCOMPARE(demo_->Column(u"select SIGNIN_DS from DEFSIGN where NO_DS=N'STD'"_s),
+             QStringList{u"核准：[&"_s});
 }
 
 void TestDbRoutines::keyUpsertKeepsANullDateNull()
@@ -134,12 +136,13 @@ void TestDbRoutines::keyUpsertErrors_data()
     QTest::addColumn<QVariantList>("values");
     QTest::newRow("unknown table") << u"NO_SUCH_TABLE"_s << u"NO_DS"_s << u"SIGNIN_DS"_s
                                    << QVariantList{u"X"_s, u"y"_s};
-    QTest::newRow("unknown column") << u"DEFSIGN"_s << u"NO_DS"_s << u"NOPE_DS"_s << QVariantList{u"X"_s, u"y"_s};
+    QTest::newRow("unknown column") << u"DEFSIGN"_s << u"NO_DS"_s << u"NOPE_DS"_s
+                                    << QVariantList{u"X"_s, u"y"_s};
     QTest::newRow("too few values") << u"DEFSIGN"_s << u"NO_DS"_s << u"SIGNIN_DS"_s << QVariantList{u"X"_s};
     QTest::newRow("too many values") << u"DEFSIGN"_s << u"NO_DS"_s << u"SIGNIN_DS"_s
                                      << QVariantList{u"X"_s, u"y"_s, u"z"_s};
-    QTest::newRow("statement in the table name")
-        << u"DEFSIGN where 1=1; delete from MSG; --"_s << u"NO_DS"_s << u"SIGNIN_DS"_s << QVariantList{u"X"_s, u"y"_s};
+    QTest::newRow("statement in the table name") << u"DEFSIGN where 1=1; delete from MSG; --"_s << u"NO_DS"_s
+                                                 << u"SIGNIN_DS"_s << QVariantList{u"X"_s, u"y"_s};
     QTest::newRow("condition in a key name")
         << u"DEFSIGN"_s << u"NO_DS=NO_DS or 1"_s << u"SIGNIN_DS"_s << QVariantList{u"X"_s, u"y"_s};
     QTest::newRow("comment in a field name")
@@ -153,13 +156,15 @@ void TestDbRoutines::keyUpsertErrors()
     QFETCH(QString, keys);
     QFETCH(QString, fields);
     QFETCH(QVariantList, values);
-    const QStringList before = demo_->Column(u"select NO_DS || '=' || ifnull(SIGNIN_DS, '') from DEFSIGN order by NO_DS"_s);
+    const QStringList before = demo_->Column(
+        u"select NO_DS || '=' || ifnull(SIGNIN_DS, '') from DEFSIGN order by NO_DS"_s);
     const QStringList messages = demo_->Column(u"select count(*) from MSG"_s);
 
     QVERIFY(!KeyUpsert(table, keys, fields, false, true, values));
     QVERIFY_THROWS_EXCEPTION(std::exception, KeyUpsert(table, keys, fields, true, true, values));
 
-    QCOMPARE(demo_->Column(u"select NO_DS || '=' || ifnull(SIGNIN_DS, '') from DEFSIGN order by NO_DS"_s), before);
+    QCOMPARE(demo_->Column(u"select NO_DS || '=' || ifnull(SIGNIN_DS, '') from DEFSIGN order by NO_DS"_s),
+             before);
     QCOMPARE(demo_->Column(u"select count(*) from MSG"_s), messages);
 }
 
@@ -208,8 +213,8 @@ void TestDbRoutines::hasRightLevels()
     QFETCH(bool, granted);
     UserNo = 2;
     QCOMPARE(HasRight(level, false), granted);
-    QString expected = u"select "_s + column +
-                       u" from VEW5 a where COMP_W5=:COMP_W5 and USR_W5=:USR_W5 and PRG_W5=:PRG_W5"_s;
+    QString expected = u"select "_s + column
+        + u" from VEW5 a where COMP_W5=:COMP_W5 and USR_W5=:USR_W5 and PRG_W5=:PRG_W5"_s;
     if (level == 0)
         expected += u"\r\nand not exists(select * from VEW5 x where x.COMP_W5=a.COMP_W5 and x.USR_W5=a.USR_W5"
                     " and x.PRG_W5=a.TYPE_W5 and x.RUN_W5=0)"_s;
@@ -286,7 +291,8 @@ void TestDbRoutines::getAutoNo_data()
     QTest::addColumn<QVariant>("keyAfter");
     QTest::addColumn<int>("statements");
     QTest::newRow("unassigned key") << u"001"_s << QVariant() << QString() << QVariant(-1) << 0;
-    QTest::newRow("null key") << u"001"_s << QVariant(QMetaType::fromType<int>()) << QString() << QVariant(-1) << 0;
+    QTest::newRow("null key") << u"001"_s << QVariant(QMetaType::fromType<int>()) << QString() << QVariant(-1)
+                              << 0;
     QTest::newRow("found") << u"001"_s << QVariant(2) << u"AMY"_s << QVariant(2) << 1;
     QTest::newRow("key as text") << u"001"_s << QVariant(u"1"_s) << u"ZENKA"_s << QVariant(u"1"_s) << 1;
     QTest::newRow("other company") << u"002"_s << QVariant(1) << u"ZENKA"_s << QVariant(1) << 1;
@@ -305,7 +311,8 @@ void TestDbRoutines::getAutoNo()
     QCOMPARE(key, keyAfter);
     QCOMPARE(demo_->db().Log().Count(), statements);
     if (statements)
-        QCOMPARE(demo_->Statements().last(), u"select NO_W2 from VEW2 where COMP_W2=:COMP_W2 and AUTO_W2=:AUTO_W2"_s);
+        QCOMPARE(demo_->Statements().last(),
+                 u"select NO_W2 from VEW2 where COMP_W2=:COMP_W2 and AUTO_W2=:AUTO_W2"_s);
 }
 
 void TestDbRoutines::getAutoNoRefusesAKeyThatIsNoNumber()
@@ -405,7 +412,8 @@ void TestDbRoutines::cleanUpBeforeDisconnect()
     QStringList expected;
     if (whorunCleared)
         expected << u"delete from WHORUN where SPIDX_W=@@spid"_s;
-    expected << u"DELETE WKVAR WHERE SPID_WR = @@spid or  SPID_WR NOT IN (SELECT  spid FROM master..sysprocesses ) "_s;
+    expected
+        << u"DELETE WKVAR WHERE SPID_WR = @@spid or  SPID_WR NOT IN (SELECT  spid FROM master..sysprocesses ) "_s;
     QCOMPARE(demo_->Statements(), expected);
 
     Query check(other.get());

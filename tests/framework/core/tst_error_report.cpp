@@ -1,8 +1,8 @@
 #include "framework/core/error_report.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
-#include "platform/widgets/application.h"
 #include "platform/base/silent_abort.h"
+#include "platform/widgets/application.h"
 
 #include "modal_driver.h"
 #include "screenshot.h"
@@ -97,7 +97,8 @@ void ThrowFromEventHandler(E error)
 
 std::runtime_error Error(const QString& text) { return std::runtime_error(text.toStdString()); }
 
-const QString kAccessViolation = u"Access violation at address 0040A1B2 in module 'kx'. Read of address 00000000"_s;
+const QString kAccessViolation =
+    u"Access violation at address 0040A1B2 in module 'kx'. Read of address 00000000"_s;
 const QStringList kAccessViolationMap{u"[原文訊息]"_s, u"Access violation"_s, u"[中文訊息]"_s, u"程式錯誤"_s};
 
 // ---- child process: one error in a program of its own, to see whether the program ends ----
@@ -128,15 +129,20 @@ int RunChild(const QString& exeDir, const QString& message, const QString& actio
     main.show();
     SetFrameworkConnectionCloser([] { Emit({{u"event"_s, u"closed"_s}}); });
     if (action != u"none") {
-        test::WhenModalShown([action](QWidget* w) {
-            if (auto* d = qobject_cast<TMsg_f*>(w)) {
-                const Seen s = Snapshot(d);
-                Emit({{u"event"_s, u"shown"_s}, {u"msg1"_s, s.msg1}, {u"err"_s, s.err},
-                      {u"org"_s, s.orgVisible ? s.org : QString()}, {u"buttons"_s, QJsonArray::fromStringList(s.buttons)}});
-            }
-            Click(w, action);
-            GoOnAfter(500);
-        }, 5000);
+        test::WhenModalShown(
+            [action](QWidget* w) {
+                if (auto* d = qobject_cast<TMsg_f*>(w)) {
+                    const Seen s = Snapshot(d);
+                    Emit({{u"event"_s, u"shown"_s},
+                          {u"msg1"_s, s.msg1},
+                          {u"err"_s, s.err},
+                          {u"org"_s, s.orgVisible ? s.org : QString()},
+                          {u"buttons"_s, QJsonArray::fromStringList(s.buttons)}});
+                }
+                Click(w, action);
+                GoOnAfter(500);
+            },
+            5000);
     } else {
         GoOnAfter(1500);
     }
@@ -221,13 +227,16 @@ void TestErrorReport::continueOrEndInAProgram_data()
     const QStringList hiddenNoEnd = hidden + QStringList{u"[結束程式]"_s, u"否"_s};
     const QStringList noEnd = kAccessViolationMap + QStringList{u"[結束程式]"_s, u"否"_s};
 
-    QTest::newRow("mapped, continue") << kAccessViolationMap << kAccessViolation << u"繼續"_s << true << false;
+    QTest::newRow("mapped, continue")
+        << kAccessViolationMap << kAccessViolation << u"繼續"_s << true << false;
     QTest::newRow("mapped, end") << kAccessViolationMap << kAccessViolation << u"結束"_s << true << true;
-    QTest::newRow("unmapped, escape ends") << QStringList() << u"List index out of bounds (3)"_s << u"escape"_s << true << true;
+    QTest::newRow("unmapped, escape ends")
+        << QStringList() << u"List index out of bounds (3)"_s << u"escape"_s << true << true;
     QTest::newRow("not shown ends silently") << hidden << kAccessViolation << u"none"_s << false << true;
     QTest::newRow("not shown, not ended") << hiddenNoEnd << kAccessViolation << u"none"_s << false << false;
     QTest::newRow("shown: end value ignored, end") << noEnd << kAccessViolation << u"結束"_s << true << true;
-    QTest::newRow("shown: end value ignored, continue") << kAccessViolationMap << kAccessViolation << u"繼續"_s << true << false;
+    QTest::newRow("shown: end value ignored, continue")
+        << kAccessViolationMap << kAccessViolation << u"繼續"_s << true << false;
 }
 
 void TestErrorReport::continueOrEndInAProgram()
@@ -264,8 +273,10 @@ void TestErrorReport::originalMessagePanel_data()
     // without solution: buttons 66 -> 169, client 102 -> 205; the panel sits 4 below plMsg
     QTest::newRow("message only") << kAccessViolationMap << true << 60 << 169 << 205;
     // with solution: buttons 138 -> 241, client 175 -> 278; 4 below plSol as between the panels
-    QTest::newRow("with solution") << kAccessViolationMap + QStringList{u"[解決方法]"_s, u"請重新執行程式"_s} << true << 131 << 241 << 278;
-    QTest::newRow("original not shown") << kAccessViolationMap + QStringList{u"[顯示原文]"_s, u"否"_s} << false << -1 << 66 << 102;
+    QTest::newRow("with solution") << kAccessViolationMap + QStringList{u"[解決方法]"_s, u"請重新執行程式"_s}
+                                   << true << 131 << 241 << 278;
+    QTest::newRow("original not shown")
+        << kAccessViolationMap + QStringList{u"[顯示原文]"_s, u"否"_s} << false << -1 << 66 << 102;
 }
 
 void TestErrorReport::originalMessagePanel()
@@ -304,8 +315,10 @@ void TestErrorReport::unmappedErrorShowsRawText_data()
     QTest::addColumn<QStringList>("map");
     QTest::addColumn<bool>("mapIsFolder");
     QTest::newRow("no file") << QStringList() << false;
-    QTest::newRow("no matching entry") << QStringList{u"[原文訊息]"_s, u"Division by zero"_s, u"[中文訊息]"_s, u"除以零"_s} << false;
-    QTest::newRow("empty fragment") << QStringList{u"[原文訊息]"_s, QString(), u"[中文訊息]"_s, u"全部"_s} << false;
+    QTest::newRow("no matching entry")
+        << QStringList{u"[原文訊息]"_s, u"Division by zero"_s, u"[中文訊息]"_s, u"除以零"_s} << false;
+    QTest::newRow("empty fragment") << QStringList{u"[原文訊息]"_s, QString(), u"[中文訊息]"_s, u"全部"_s}
+                                    << false;
     QTest::newRow("unreadable file") << QStringList() << true;
 }
 
@@ -334,10 +347,12 @@ void TestErrorReport::unmappedErrorShowsRawText()
 void TestErrorReport::silentAbortIsNeverShown()
 {
     bool dialogSeen = false;
-    test::WhenModalShown([&](QWidget* w) {
-        dialogSeen = true;
-        Click(w, u"繼續"_s);
-    }, 500);
+    test::WhenModalShown(
+        [&](QWidget* w) {
+            dialogSeen = true;
+            Click(w, u"繼續"_s);
+        },
+        500);
     bool after = false;
     QTimer::singleShot(10, qApp, [] { Abort(); });
     QTimer::singleShot(100, qApp, [&] { after = true; });
@@ -374,10 +389,12 @@ void TestErrorReport::secondErrorWhileOpenIsDropped()
     ThrowFromEventHandler(Error(u"first error"_s));
     QTRY_VERIFY(!first && !ErrorWindowOpen());
     // nothing of the second error turns up afterwards either
-    test::WhenModalShown([&](QWidget* w) {
-        ++dialogsShown;
-        Click(w, u"繼續"_s);
-    }, 600);
+    test::WhenModalShown(
+        [&](QWidget* w) {
+            ++dialogsShown;
+            Click(w, u"繼續"_s);
+        },
+        600);
     QTest::qWait(800);
     QCOMPARE(windowsWhileOpen, 1);
     QCOMPARE(dialogsShown, 1);
@@ -430,7 +447,8 @@ void TestErrorReport::reportText()
                              u"錯誤訊息：\r\n"
                              u"Access violation\r\nline 2"_s.arg(VendorFaxNumber());
     QCOMPARE(full, expected);
-    QCOMPARE(ErrorReportText(false, u"中華公司"_s, u"001"_s, u"ORD010"_s, u"ZENKA"_s, when, u"raw"_s), u"raw"_s);
+    QCOMPARE(ErrorReportText(false, u"中華公司"_s, u"001"_s, u"ORD010"_s, u"ZENKA"_s, when, u"raw"_s),
+             u"raw"_s);
 
     qputenv("KX_VENDOR_FAX", "(04)1234-5678");
     QVERIFY(ErrorReportText(true, {}, {}, {}, {}, when, {}).contains(u"傳真：(04)1234-5678"_s));

@@ -30,15 +30,15 @@ struct Seen {
     QRect plMsg, plSol, lbMsg1, mmErr;
     bool plSolVisible = false, mmErrVisible = false, plOrgMsgVisible = false;
     QString msg1, msg2;
-    QStringList solutions;     // captions of lbSol1.. in order, as many labels as exist
+    QStringList solutions; // captions of lbSol1.. in order, as many labels as exist
     QList<QRect> solutionGeometry;
-    QStringList buttons;       // captions of the visible buttons, left to right
+    QStringList buttons; // captions of the visible buttons, left to right
     QList<QRect> buttonGeometry;
     QString focused;
     QImage icon;
     QString errText;
     QColor msgColour, solColour;
-    QStringList panelTexts;    // every label text inside plMsg
+    QStringList panelTexts; // every label text inside plMsg
 };
 
 Seen Snapshot(TMsg_f* d)
@@ -228,7 +228,8 @@ void TestMsgDialog::solutionLinesGrowPanelAndWindow_data()
     QTest::addColumn<QStringList>("labels");
 
     QTest::newRow("one line") << u"重新登入"_s << 67 << 138 << 175 << QStringList{u"重新登入"_s, {}, {}};
-    QTest::newRow("three lines") << u"一\r\n二\r\n三"_s << 67 << 138 << 175 << QStringList{u"一"_s, u"二"_s, u"三"_s};
+    QTest::newRow("three lines") << u"一\r\n二\r\n三"_s << 67 << 138 << 175
+                                 << QStringList{u"一"_s, u"二"_s, u"三"_s};
     QTest::newRow("five lines, LF only") << u"一\n二\n三\n四\n五\n"_s << 107 << 178 << 215
                                          << QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s};
 }
@@ -319,20 +320,25 @@ void TestMsgDialog::buttonCodes_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QString>("press");  // caption of the button pressed
+    QTest::addColumn<QString>("press"); // caption of the button pressed
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("focused"); // "" when no button is marked
 
     // character 1 configures bt1, 2 bt2, 3 bt3: "001" shows its OK as bt3
     QTest::newRow("001") << u"001"_s << QStringList{u"確定"_s} << u"確定"_s << 1 << u"bt3"_s;
-    QTest::newRow("012 cancel") << u"012"_s << QStringList{u"確定"_s, u"取消"_s} << u"取消"_s << 2 << u"bt2"_s;
+    QTest::newRow("012 cancel") << u"012"_s << QStringList{u"確定"_s, u"取消"_s} << u"取消"_s << 2
+                                << u"bt2"_s;
     QTest::newRow("034 yes") << u"034"_s << QStringList{u"是"_s, u"否"_s} << u"是"_s << 6 << u"bt2"_s;
     QTest::newRow("034 no") << u"034"_s << QStringList{u"是"_s, u"否"_s} << u"否"_s << 7 << u"bt2"_s;
-    QTest::newRow("567 ignore") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"忽略"_s << 5 << QString();
-    QTest::newRow("567 all") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"全部"_s << 12 << QString();
-    QTest::newRow("567 retry") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"重試"_s << 4 << QString();
+    QTest::newRow("567 ignore") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"忽略"_s << 5
+                                << QString();
+    QTest::newRow("567 all") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"全部"_s << 12
+                             << QString();
+    QTest::newRow("567 retry") << u"567"_s << QStringList{u"忽略"_s, u"全部"_s, u"重試"_s} << u"重試"_s << 4
+                               << QString();
     QTest::newRow("9A0 end") << u"9A0"_s << QStringList{u"結束"_s, u"繼續"_s} << u"結束"_s << 2 << QString();
-    QTest::newRow("9A0 continue") << u"9A0"_s << QStringList{u"結束"_s, u"繼續"_s} << u"繼續"_s << 4 << QString();
+    QTest::newRow("9A0 continue") << u"9A0"_s << QStringList{u"結束"_s, u"繼續"_s} << u"繼續"_s << 4
+                                  << QString();
     // both marked: the last one takes the focus
     QTest::newRow("310") << u"310"_s << QStringList{u"是"_s, u"確定"_s} << u"是"_s << 6 << u"bt2"_s;
     QTest::newRow("short code") << u"1"_s << QStringList{u"確定"_s} << u"確定"_s << 1 << u"bt1"_s;
@@ -385,7 +391,8 @@ void TestMsgDialog::errorLayoutShowsContinueEndPrint()
         Click(d, u"結束"_s);
     });
     // the button code given is ignored
-    QCOMPARE(ShowMsg(u"X"_s, u"Access violation at address 00000000\r\nin module kx"_s, QString(), u"001"_s), 2);
+    QCOMPARE(ShowMsg(u"X"_s, u"Access violation at address 00000000\r\nin module kx"_s, QString(), u"001"_s),
+             2);
     QVERIFY(s.mmErrVisible);
     QCOMPARE(s.mmErr, QRect(12, 12, 392, 115));
     QCOMPARE(s.errText, u"Access violation at address 00000000\nin module kx"_s);
@@ -439,7 +446,8 @@ void TestMsgDialog::escapeFromTheMemoCancels()
     QString focusedBeforeEscape;
     Drive([&](TMsg_f* d) {
         d->mmErr->setFocus();
-        focusedBeforeEscape = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        focusedBeforeEscape = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                          : QString();
         QTest::keyClick(d->mmErr, Qt::Key_Escape);
     });
     QCOMPARE(ShowMsg(u"X"_s, u"error"_s), 2);
@@ -487,10 +495,12 @@ void TestMsgDialog::lookupErrorReachesTheCaller()
         throw std::runtime_error("database unreachable");
     });
     bool dialogSeen = false;
-    test::WhenModalShown([&](QWidget* w) {
-        dialogSeen = true;
-        w->close();
-    }, 300);
+    test::WhenModalShown(
+        [&](QWidget* w) {
+            dialogSeen = true;
+            w->close();
+        },
+        300);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ShowMsg(u"E0001"_s, QString()));
     QTest::qWait(400);
     QVERIFY(!dialogSeen);

@@ -13,9 +13,8 @@ using namespace kx;
 
 namespace {
 
-const QStringList Full = {
-    "002", "MARY", "x", "12", "PRG01", "60", "2026/12/01", "yyyy/mm/dd", "2", "Y",
-    "''", "p12", "10,20,500,700", "T", "3"};
+const QStringList Full = {"002", "MARY", "x",  "12",  "PRG01",         "60", "2026/12/01", "yyyy/mm/dd",
+                          "2",   "Y",    "''", "p12", "10,20,500,700", "T",  "3"};
 
 QStringList With(int n, const QString& value)
 {
@@ -48,7 +47,8 @@ private slots:
     void noParameters()
     {
         Start({});
-        for (const QString* text : {&CompCode, &UserCode, &PrgId, &DateFmt, &DateSys, &RightsOn, &Param11, &Param12, &CurPrgId, &ShortDateFormat})
+        for (const QString* text : {&CompCode, &UserCode, &PrgId, &DateFmt, &DateSys, &RightsOn, &Param11,
+                                    &Param12, &CurPrgId, &ShortDateFormat})
             QVERIFY2(text->isEmpty(), qPrintable(*text));
         QCOMPARE(UserNo, 0);
         QCOMPARE(TopMin, 47);
@@ -88,16 +88,35 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("N'' param 11 is empty") << 11 << "N''" << "Param11" << "";
-        QTest::newRow("other param 11 kept") << 11 << "N'A'" << "Param11" << "N'A'";
-        QTest::newRow("area with three parts") << 13 << "10,20,500" << "AreaRect" << "<empty>";
-        QTest::newRow("area with five parts") << 13 << "1,2,3,4,5" << "AreaRect" << "<empty>";
-        QTest::newRow("area not numbers") << 13 << "a,b,c,d" << "AreaRect" << "<empty>";
-        QTest::newRow("user number not a number") << 4 << "abc" << "UserNo" << "0";
-        QTest::newRow("top not a number") << 6 << "x" << "TopMin" << "47";
-        QTest::newRow("login date not a date") << 7 << "2026/13/40" << "LoginDate" << QDate::currentDate().toString(Qt::ISODate);
-        QTest::newRow("param 14 needs exactly T") << 14 << "t" << "Param14" << "false";
-        QTest::newRow("language empty") << 15 << "" << "LangId" << "0";
+        QTest::newRow("N'' param 11 is empty") << 11 << "N''"
+                                               << "Param11"
+                                               << "";
+        QTest::newRow("other param 11 kept") << 11 << "N'A'"
+                                             << "Param11"
+                                             << "N'A'";
+        QTest::newRow("area with three parts") << 13 << "10,20,500"
+                                               << "AreaRect"
+                                               << "<empty>";
+        QTest::newRow("area with five parts") << 13 << "1,2,3,4,5"
+                                              << "AreaRect"
+                                              << "<empty>";
+        QTest::newRow("area not numbers") << 13 << "a,b,c,d"
+                                          << "AreaRect"
+                                          << "<empty>";
+        QTest::newRow("user number not a number") << 4 << "abc"
+                                                  << "UserNo"
+                                                  << "0";
+        QTest::newRow("top not a number") << 6 << "x"
+                                          << "TopMin"
+                                          << "47";
+        QTest::newRow("login date not a date") << 7 << "2026/13/40"
+                                               << "LoginDate" << QDate::currentDate().toString(Qt::ISODate);
+        QTest::newRow("param 14 needs exactly T") << 14 << "t"
+                                                  << "Param14"
+                                                  << "false";
+        QTest::newRow("language empty") << 15 << ""
+                                        << "LangId"
+                                        << "0";
     }
     void singleParameters()
     {
@@ -107,13 +126,20 @@ private slots:
         QFETCH(QString, expected);
         Start(With(n, value));
         QString got;
-        if (field == u"Param11") got = Param11;
-        if (field == u"AreaRect") got = AreaRect ? QString::number(AreaRect->top) : QStringLiteral("<empty>");
-        if (field == u"UserNo") got = QString::number(UserNo);
-        if (field == u"TopMin") got = QString::number(TopMin);
-        if (field == u"LoginDate") got = LoginDate.toString(Qt::ISODate);
-        if (field == u"Param14") got = Param14 ? "true" : "false";
-        if (field == u"LangId") got = QString::number(LangId);
+        if (field == u"Param11")
+            got = Param11;
+        if (field == u"AreaRect")
+            got = AreaRect ? QString::number(AreaRect->top) : QStringLiteral("<empty>");
+        if (field == u"UserNo")
+            got = QString::number(UserNo);
+        if (field == u"TopMin")
+            got = QString::number(TopMin);
+        if (field == u"LoginDate")
+            got = LoginDate.toString(Qt::ISODate);
+        if (field == u"Param14")
+            got = Param14 ? "true" : "false";
+        if (field == u"LangId")
+            got = QString::number(LangId);
         QCOMPARE(got, expected);
     }
 
@@ -145,10 +171,18 @@ private slots:
         QTest::addColumn<QString>("ymFmt");
         QTest::addColumn<QString>("dateSys");
         QTest::addColumn<int>("langId");
-        QTest::newRow("gregorian") << "yyyy/MM/dd" << false << false << "yyyy/mm/dd" << "yyyymm" << "2" << 0;
-        QTest::newRow("era system format") << "ee/MM/dd" << false << false << "eee/mm/dd" << "eeemm" << "1" << 0;
-        QTest::newRow("shift held") << "yyyy/MM/dd" << true << false << "yyyy/mm/dd" << "yyyymm" << "2" << 1;
-        QTest::newRow("ctrl wins over shift") << "yyyy/MM/dd" << true << true << "yyyy/mm/dd" << "yyyymm" << "2" << 3;
+        QTest::newRow("gregorian") << "yyyy/MM/dd" << false << false << "yyyy/mm/dd"
+                                   << "yyyymm"
+                                   << "2" << 0;
+        QTest::newRow("era system format") << "ee/MM/dd" << false << false << "eee/mm/dd"
+                                           << "eeemm"
+                                           << "1" << 0;
+        QTest::newRow("shift held") << "yyyy/MM/dd" << true << false << "yyyy/mm/dd"
+                                    << "yyyymm"
+                                    << "2" << 1;
+        QTest::newRow("ctrl wins over shift") << "yyyy/MM/dd" << true << true << "yyyy/mm/dd"
+                                              << "yyyymm"
+                                              << "2" << 3;
     }
     void developmentDefaults()
     {

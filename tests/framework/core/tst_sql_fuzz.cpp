@@ -18,18 +18,47 @@ namespace {
 QStringList HostileTexts()
 {
     QStringList texts{
-        u"O'Neil"_s, u"'; DROP TABLE MSG; --"_s, u"x' OR '1'='1"_s, u"N''"_s, u"]]"_s, u"[MSG]"_s,
-        u"a%b"_s, u"%"_s, u"_"_s, u":NO_DS"_s, u"-- comment"_s, u"/* open"_s, u"end */"_s, u"\\'"_s,
-        u"'''"_s, u"中'文"_s, u"𠀋'𠀋"_s, u" trailing "_s, u"?"_s, u"@@spid"_s,
-        u"'\r\nelse insert into MSG (NUM_MS) values (N'X')"_s, u"'); delete from VEW5; --"_s,
-        u"\" or \"\"=\""_s, u"N'N'N'"_s, u"#A#temp"_s, u"\u3000全形空白\u3000"_s,
+        u"O'Neil"_s,
+        u"'; DROP TABLE MSG; --"_s,
+        u"x' OR '1'='1"_s,
+        u"N''"_s,
+        u"]]"_s,
+        u"[MSG]"_s,
+        u"a%b"_s,
+        u"%"_s,
+        u"_"_s,
+        u":NO_DS"_s,
+        u"-- comment"_s,
+        u"/* open"_s,
+        u"end */"_s,
+        u"\\'"_s,
+        u"'''"_s,
+        u"中'文"_s,
+        u"𠀋'𠀋"_s,
+        u" trailing "_s,
+        u"?"_s,
+        u"@@spid"_s,
+        u"'\r\nelse insert into MSG (NUM_MS) values (N'X')"_s,
+        u"'); delete from VEW5; --"_s,
+        u"\" or \"\"=\""_s,
+        u"N'N'N'"_s,
+        u"#A#temp"_s,
+        u"\u3000全形空白\u3000"_s,
     };
     const QStringList pieces{
-        u"'"_s, u"''"_s, u"N'"_s, u"\""_s, u"--"_s, u";"_s, u"/*"_s, u"*/"_s, u"["_s, u"]"_s,
-        u"%"_s, u"_"_s, u"\\"_s, u":NO_DS"_s, u":x"_s, u"?"_s, u"@@spid"_s, u"#"_s, u"char(39)"_s,
-        u" or 1=1"_s, u" drop table MSG"_s, u"');"_s, u"\r\n"_s, u"\t"_s, u" "_s, u"中文"_s,
-        u"𠀋"_s, u"é"_s, u"\u3000"_s, u"\u200b"_s, u"\u00a0"_s, u"\x01"_s, u"$1"_s, u"%s"_s,
-        u"if exists("_s, u"else insert"_s, u"dbo."_s, u"x"_s,
+        u"'"_s,        u"''"_s,         u"N'"_s,
+        u"\""_s,       u"--"_s,         u";"_s,
+        u"/*"_s,       u"*/"_s,         u"["_s,
+        u"]"_s,        u"%"_s,          u"_"_s,
+        u"\\"_s,       u":NO_DS"_s,     u":x"_s,
+        u"?"_s,        u"@@spid"_s,     u"#"_s,
+        u"char(39)"_s, u" or 1=1"_s,    u" drop table MSG"_s,
+        u"');"_s,      u"\r\n"_s,       u"\t"_s,
+        u" "_s,        u"中文"_s,       u"𠀋"_s,
+        u"é"_s,        u"\u3000"_s,     u"\u200b"_s,
+        u"\u00a0"_s,   u"\x01"_s,       u"$1"_s,
+        u"%s"_s,       u"if exists("_s, u"else insert"_s,
+        u"dbo."_s,     u"x"_s,
     };
     QRandomGenerator random(20240301); // fixed: a failure can be repeated
     for (int i = 0; i < 200; ++i) {
@@ -100,15 +129,19 @@ void TestSqlFuzz::hostileTextsTravelUnchanged()
     for (int i = 0; i < texts.size(); ++i) {
         const QString& key = texts[i];
         // insert, then update the same row with another hostile text
-        QVERIFY2(KeyUpsert(u"DEFSIGN"_s, u"NO_DS"_s, u"SIGNIN_DS"_s, false, true, {key, key}), qPrintable(key));
+        QVERIFY2(KeyUpsert(u"DEFSIGN"_s, u"NO_DS"_s, u"SIGNIN_DS"_s, false, true, {key, key}),
+                 qPrintable(key));
         const QString value = texts[(i + 1) % texts.size()] + u"|值"_s;
-        QVERIFY2(KeyUpsert(u"DEFSIGN"_s, u"NO_DS"_s, u"SIGNIN_DS"_s, false, true, {key, value}), qPrintable(key));
+        QVERIFY2(KeyUpsert(u"DEFSIGN"_s, u"NO_DS"_s, u"SIGNIN_DS"_s, false, true, {key, value}),
+                 qPrintable(key));
 
-        QCOMPARE(Column(db, u"select SIGNIN_DS from DEFSIGN where NO_DS="_s + QuotedN(key)), QStringList{value});
+        QCOMPARE(Column(db, u"select SIGNIN_DS from DEFSIGN where NO_DS="_s + QuotedN(key)),
+                 QStringList{value});
         QCOMPARE(Column(db, u"select NO_DS from DEFSIGN where NO_DS="_s + QuotedN(key)), QStringList{key});
 
         // no "%" in the value: an exact comparison; with one, the value is its own pattern
-        const QStringList exact = Column(db, u"select NO_DS from DEFSIGN where "_s + LikeCond(u"NO_DS"_s, key, QString()));
+        const QStringList exact = Column(
+            db, u"select NO_DS from DEFSIGN where "_s + LikeCond(u"NO_DS"_s, key, QString()));
         if (key.contains(u'%'))
             QVERIFY2(exact.contains(key), qPrintable(key));
         else
@@ -118,8 +151,9 @@ void TestSqlFuzz::hostileTextsTravelUnchanged()
         if (key.contains(u'[') || key.trimmed().isEmpty())
             continue;
         for (const QString& mode : {u"R"_s, u"L"_s, u"A"_s}) {
-            const QStringList like = Column(db, u"select NO_DS from DEFSIGN where NO_DS>'' "_s +
-                                                    LikeCond(u"NO_DS"_s, key, mode, u"and"_s));
+            const QStringList like = Column(db,
+                                            u"select NO_DS from DEFSIGN where NO_DS>'' "_s
+                                                + LikeCond(u"NO_DS"_s, key, mode, u"and"_s));
             QVERIFY2(like.contains(key), qPrintable(mode + u": "_s + key));
         }
     }

@@ -24,8 +24,7 @@ private slots:
         QTest::newRow("only apostrophes") << u"''"_s << u"N''''''"_s << u"''''''"_s;
         QTest::newRow("chinese kept") << u"公司'別"_s << u"N'公司''別'"_s << u"'公司''別'"_s;
         QTest::newRow("injection stays literal")
-            << u"x'; drop table MSG --"_s << u"N'x''; drop table MSG --'"_s
-            << u"'x''; drop table MSG --'"_s;
+            << u"x'; drop table MSG --"_s << u"N'x''; drop table MSG --'"_s << u"'x''; drop table MSG --'"_s;
     }
     void quoting()
     {
@@ -109,8 +108,7 @@ private slots:
         QTest::newRow("one") << QStringList{u"A01"_s} << QString() << u"F in (N'A01')"_s;
         QTest::newRow("two, prefix") << QStringList{u"A01"_s, u"B02"_s} << u"and"_s
                                      << u"and F in (N'A01',N'B02')"_s;
-        QTest::newRow("values are literals") << QStringList{u"x')--"_s} << QString()
-                                             << u"F in (N'x'')--')"_s;
+        QTest::newRow("values are literals") << QStringList{u"x')--"_s} << QString() << u"F in (N'x'')--')"_s;
     }
     void inCondFilled()
     {

@@ -25,8 +25,8 @@ Reading ReadBack(const QString& text)
     static const QHash<QString, int> small = [] {
         QHash<QString, int> h;
         const QStringList ones = u"ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE "
-                                 u"THIRTEEN FOURTEEN FIFTEEN SIXTEEN SEVENTEEN EIGHTEEN NINETEEN"_s
-                                     .split(u' ');
+                                 u"THIRTEEN FOURTEEN FIFTEEN SIXTEEN SEVENTEEN EIGHTEEN NINETEEN"_s.split(
+                                     u' ');
         for (int i = 0; i < ones.size(); ++i)
             h.insert(ones[i], i + 1);
         const QStringList tens = u"TWENTY THIRTY FORTY FIFTY SIXTY SEVENTY EIGHTY NINETY"_s.split(u' ');
@@ -89,8 +89,7 @@ private slots:
         QTest::newRow("100") << 100.0 << u"ONE HUNDRED"_s;
         QTest::newRow("110") << 110.0 << u"ONE HUNDRED TEN"_s;
         QTest::newRow("123") << 123.0 << u"ONE HUNDRED TWENTY THREE"_s;
-        QTest::newRow("1234.56") << 1234.56
-                                 << u"ONE THOUSAND TWO HUNDRED THIRTY FOUR AND CENTS FIFTY SIX"_s;
+        QTest::newRow("1234.56") << 1234.56 << u"ONE THOUSAND TWO HUNDRED THIRTY FOUR AND CENTS FIFTY SIX"_s;
         QTest::newRow("12.05") << 12.05 << u"TWELVE AND CENTS FIVE"_s;
         QTest::newRow("1234567890.25")
             << 1234567890.25
@@ -102,8 +101,7 @@ private slots:
         QTest::newRow("1,010") << 1010.0 << u"ONE THOUSAND TEN"_s;
         QTest::newRow("100,000") << 1e5 << u"ONE HUNDRED THOUSAND"_s;
         QTest::newRow("1,000,000,000") << 1e9 << u"ONE THOUSAND MILLION"_s;
-        QTest::newRow("1,000,500,000") << 1000500000.0
-                                       << u"ONE THOUSAND MILLION FIVE HUNDRED THOUSAND"_s;
+        QTest::newRow("1,000,500,000") << 1000500000.0 << u"ONE THOUSAND MILLION FIVE HUNDRED THOUSAND"_s;
         QTest::newRow("5,000,000,001") << 5000000001.0 << u"FIVE THOUSAND MILLION ONE"_s;
         QTest::newRow("20,030,000,000") << 20030000000.0 << u"TWENTY THOUSAND THIRTY MILLION"_s;
         // Millions of millions.

@@ -91,12 +91,24 @@ void DatasetCursorTest::navigation()
     for (const QString& m : moves.split(u' ', Qt::SkipEmptyParts)) {
         moved = 0;
         switch (m[0].unicode()) {
-        case 'F': ds.First(); break;
-        case 'L': ds.Last(); break;
-        case 'N': moved = ds.MoveBy(1); break;
-        case 'P': moved = ds.MoveBy(-1); break;
-        case 'M': moved = ds.MoveBy(m.mid(1).toInt()); break;
-        case 'R': ds.SetRecNo(m.mid(1).toInt()); break;
+        case 'F':
+            ds.First();
+            break;
+        case 'L':
+            ds.Last();
+            break;
+        case 'N':
+            moved = ds.MoveBy(1);
+            break;
+        case 'P':
+            moved = ds.MoveBy(-1);
+            break;
+        case 'M':
+            moved = ds.MoveBy(m.mid(1).toInt());
+            break;
+        case 'R':
+            ds.SetRecNo(m.mid(1).toInt());
+            break;
         }
     }
     QTEST(ds.RecNo(), "recNo");
@@ -189,8 +201,8 @@ void DatasetCursorTest::bookmarksSurviveChangesToOtherRows()
     const Bookmark onC = ds.GetBookmark();
 
     ds.First();
-    ds.Delete();             // A
-    ds.Insert();             // new row before B
+    ds.Delete(); // A
+    ds.Insert(); // new row before B
     ds.FieldByName(QStringLiteral("CODE"))->SetValue(QStringLiteral("N"));
     ds.Post();
     ds.AppendRecord({QStringLiteral("Z")});
@@ -317,7 +329,8 @@ void DatasetCursorTest::loadsSqliteQueryWithTypes()
         db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE T (ID INTEGER, NAME TEXT, PRICE REAL, OK BOOLEAN, PIC BLOB)")));
+        QVERIFY(q.exec(
+            QStringLiteral("CREATE TABLE T (ID INTEGER, NAME TEXT, PRICE REAL, OK BOOLEAN, PIC BLOB)")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO T VALUES (1, '甲', 1.5, 1, x'0102')")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO T VALUES (2, NULL, 2, 0, NULL)")));
 

@@ -352,8 +352,9 @@ void DatasetEditTest::lookupFields()
     orders.AddField(QStringLiteral("ORD"), FieldType::Integer);
     orders.AddField(QStringLiteral("CUS"), FieldType::WideString, 10);
     orders.AddField(QStringLiteral("AREA"), FieldType::Integer);
-    Field* name = orders.AddLookupField(QStringLiteral("CUS_NAME"), FieldType::WideString, QStringLiteral("CUS;AREA"),
-                                        &customers, QStringLiteral("CUS_NO;AREA"), QStringLiteral("NAME"));
+    Field* name = orders.AddLookupField(QStringLiteral("CUS_NAME"), FieldType::WideString,
+                                        QStringLiteral("CUS;AREA"), &customers, QStringLiteral("CUS_NO;AREA"),
+                                        QStringLiteral("NAME"));
     orders.CreateDataSet();
     orders.AppendRecord({1, "C1", 2});
     orders.AppendRecord({2, "C2", 1});
@@ -365,7 +366,7 @@ void DatasetEditTest::lookupFields()
     QCOMPARE(name->AsString(), QStringLiteral("乙公司"));
     QVERIFY(orders.RecordValue(3, *name).isNull()); // no such customer
     QVERIFY(orders.RecordValue(4, *name).isNull()); // no key
-    QCOMPARE(customers.RecNo(), 1);                 // lookups never move the lookup dataset
+    QCOMPARE(customers.RecNo(), 1); // lookups never move the lookup dataset
 
     // Picking a name writes its keys.
     orders.Edit();

@@ -75,11 +75,16 @@ void DatasetFieldsTest::formatDateTime_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("date") << "yyyy/mm/dd" << "2024/03/05";
-    QTest::newRow("date and time") << "yyyy/mm/dd hh:nn:ss" << "2024/03/05 14:07:09";
-    QTest::newRow("mm after hh is minutes") << "hh:mm" << "14:07";
-    QTest::newRow("short") << "yy-m-d" << "24-3-5";
-    QTest::newRow("quoted text") << "\"日期:\"yyyy" << "日期:2024";
+    QTest::newRow("date") << "yyyy/mm/dd"
+                          << "2024/03/05";
+    QTest::newRow("date and time") << "yyyy/mm/dd hh:nn:ss"
+                                   << "2024/03/05 14:07:09";
+    QTest::newRow("mm after hh is minutes") << "hh:mm"
+                                            << "14:07";
+    QTest::newRow("short") << "yy-m-d"
+                           << "24-3-5";
+    QTest::newRow("quoted text") << "\"日期:\"yyyy"
+                                 << "日期:2024";
 }
 
 void DatasetFieldsTest::formatDateTime()
@@ -128,7 +133,8 @@ void DatasetFieldsTest::textInputByType_data()
     QTest::newRow("not a boolean") << t(FieldType::Boolean) << "maybe" << QVariant();
     QTest::newRow("float") << t(FieldType::Float) << "1.25" << QVariant(1.25);
     QTest::newRow("integer refuses fraction") << t(FieldType::Integer) << "1.5" << QVariant();
-    QTest::newRow("text kept as typed") << t(FieldType::WideString) << " a " << QVariant(QStringLiteral(" a "));
+    QTest::newRow("text kept as typed")
+        << t(FieldType::WideString) << " a " << QVariant(QStringLiteral(" a "));
 }
 
 void DatasetFieldsTest::textInputByType()

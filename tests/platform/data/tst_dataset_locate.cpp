@@ -58,7 +58,8 @@ void DatasetLocateTest::locate_data()
     QTest::newRow("date") << "DAY" << QVariant(QDate(2030, 5, 6)) << 202;
     QTest::newRow("null") << "NO" << QVariant() << 201;
     QTest::newRow("two fields") << "NO;DAY" << QVariant(QVariantList{4, QDate(2024, 1, 5)}) << 4;
-    QTest::newRow("two fields, second later") << "NO;DAY" << QVariant(QVariantList{4, QDate(2024, 1, 3)}) << 44;
+    QTest::newRow("two fields, second later")
+        << "NO;DAY" << QVariant(QVariantList{4, QDate(2024, 1, 3)}) << 44;
     QTest::newRow("two fields, no row") << "CODE;NO" << QVariant(QVariantList{"c5", 6}) << 0;
     QTest::newRow("field names ignore case") << "code ; no" << QVariant(QVariantList{"c5", 5}) << 5;
     QTest::newRow("one field as a list") << "CODE" << QVariant(QVariantList{"c9"}) << 9;

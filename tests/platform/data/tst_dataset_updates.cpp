@@ -66,8 +66,9 @@ void DatasetUpdatesTest::init()
     QVERIFY(db_.open());
     QSqlQuery q(db_);
     QVERIFY(q.exec(QString::fromLatin1(kCreate)));
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO T VALUES ('a', 1, 'Ann', 1.5, 'n1'), ('b', 1, 'Bob', 2, 'n2'), "
-                                  "('c', 1, 'Cy', 3, 'n3'), ('c', 2, 'Cy2', 4, NULL)")));
+    QVERIFY(
+        q.exec(QStringLiteral("INSERT INTO T VALUES ('a', 1, 'Ann', 1.5, 'n1'), ('b', 1, 'Bob', 2, 'n2'), "
+                              "('c', 1, 'Cy', 3, 'n3'), ('c', 2, 'Cy2', 4, NULL)")));
 }
 
 void DatasetUpdatesTest::cleanup()
@@ -142,17 +143,19 @@ void DatasetUpdatesTest::statementsCarryValuesAsParameters()
     QList<QVariantList> values;
     const Dataset::StatementRunner sqlite = SqlStatementRunner(db_);
     QVERIFY(db_.transaction());
-    ds.ApplyUpdates(QStringLiteral("T"), QStringLiteral("K;NO"), [&](const QString& sql, const QVariantList& v) {
-        texts << sql;
-        values << v;
-        return sqlite(sql, v);
-    });
+    ds.ApplyUpdates(QStringLiteral("T"), QStringLiteral("K;NO"),
+                    [&](const QString& sql, const QVariantList& v) {
+                        texts << sql;
+                        values << v;
+                        return sqlite(sql, v);
+                    });
     QVERIFY(db_.commit());
-    QCOMPARE(texts, QStringList({
-        "DELETE FROM T WHERE K = :P1 AND NO = :P2",
-        "UPDATE T SET NAME = :P1, QTY = :P2 WHERE K = :P3 AND NO = :P4",
-        "INSERT INTO T (K, NO, NAME) VALUES (:P1, :P2, :P3)",
-    }));
+    QCOMPARE(texts,
+             QStringList({
+                 "DELETE FROM T WHERE K = :P1 AND NO = :P2",
+                 "UPDATE T SET NAME = :P1, QTY = :P2 WHERE K = :P3 AND NO = :P4",
+                 "INSERT INTO T (K, NO, NAME) VALUES (:P1, :P2, :P3)",
+             }));
     QCOMPARE(values[0], QVariantList({"b", qint64(1)}));
     QCOMPARE(values[1].size(), 4);
     QCOMPARE(values[1][0].toString(), hostile);
@@ -162,14 +165,16 @@ void DatasetUpdatesTest::statementsCarryValuesAsParameters()
     QVERIFY(ds.UpdatesPending());
     ds.CommitUpdates();
     QVERIFY(!ds.UpdatesPending());
-    QCOMPARE(ReadBack(db_), QStringList({"a|1|" + hostile + "|<null>|n1", "c|1|Cy|3|n3", "c|2|Cy2|4|<null>",
-                                         "e|5|" + hostile + "|<null>|dflt"}));
+    QCOMPARE(ReadBack(db_),
+             QStringList({"a|1|" + hostile + "|<null>|n1", "c|1|Cy|3|n3", "c|2|Cy2|4|<null>",
+                          "e|5|" + hostile + "|<null>|dflt"}));
 
     // Names that are not plain identifiers never reach the SQL text.
     ds.Edit();
     F(ds, "NAME")->SetValue(QStringLiteral("y"));
     ds.Post();
-    QVERIFY_THROWS_EXCEPTION(DatasetError, ds.ApplyUpdates(db_, QStringLiteral("T; DROP TABLE T"), QStringLiteral("K;NO")));
+    QVERIFY_THROWS_EXCEPTION(DatasetError,
+                             ds.ApplyUpdates(db_, QStringLiteral("T; DROP TABLE T"), QStringLiteral("K;NO")));
     QVERIFY(ds.UpdatesPending());
 }
 
@@ -295,7 +300,8 @@ void DatasetUpdatesTest::appliesThroughFrameworkConnection()
     ApplyUpdates(ds, connection, QStringLiteral("T"), QStringLiteral("K;NO"));
     QVERIFY(!ds.UpdatesPending());
     QVERIFY(!connection.InTransaction());
-    QCOMPARE(ReadBack(db_), QStringList({"a|1|Ann|1.5|n1", "b|1|Bob|2|n2", "c|1|Cy|30|n3", "c|3|Cy3|<null>|dflt"}));
+    QCOMPARE(ReadBack(db_),
+             QStringList({"a|1|Ann|1.5|n1", "b|1|Bob|2|n2", "c|1|Cy|30|n3", "c|3|Cy3|<null>|dflt"}));
     connection.Close();
 }
 

@@ -33,9 +33,9 @@ private slots:
     void init()
     {
         QVERIFY(dir_.isValid());
-        db_ = std::make_unique<Connection>(
-            QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("%1.db").arg(++cases_)),
-            Connection::OpenMode::CreateFile);
+        db_ = std::make_unique<Connection>(QStringLiteral("sqlite:")
+                                               + dir_.filePath(QStringLiteral("%1.db").arg(++cases_)),
+                                           Connection::OpenMode::CreateFile);
         db_->ExecSQL(QString::fromLatin1(kSchema));
     }
     void cleanup() { db_.reset(); }
@@ -45,10 +45,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("canonical");
         QTest::newRow("18 digits") << kTyped << kTyped;
-        QTest::newRow("trailing zeros") << "-0012.5000" << "-12.5";
-        QTest::newRow("exponent") << "1.25E3" << "1250";
-        QTest::newRow("small") << " .000001 " << "0.000001";
-        QTest::newRow("zero") << "-0.000" << "0";
+        QTest::newRow("trailing zeros") << "-0012.5000"
+                                        << "-12.5";
+        QTest::newRow("exponent") << "1.25E3"
+                                  << "1250";
+        QTest::newRow("small") << " .000001 "
+                               << "0.000001";
+        QTest::newRow("zero") << "-0.000"
+                              << "0";
         QTest::newRow("38 digits") << "12345678901234567890.123456789012345678"
                                    << "12345678901234567890.123456789012345678";
     }

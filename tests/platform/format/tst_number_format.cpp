@@ -142,8 +142,9 @@ void TestNumberFormat::floatPatternSeparators()
     // Integers keep every digit, beyond what a double holds.
     QCOMPARE(FormatFloat(QStringLiteral("#,##0"), DecimalDigits::FromInteger(9007199254740993)),
              QStringLiteral("9,007,199,254,740,993"));
-    QCOMPARE(FormatFloat(QStringLiteral("#,##0"), DecimalDigits::FromInteger(std::numeric_limits<qint64>::min())),
-             QStringLiteral("-9,223,372,036,854,775,808"));
+    QCOMPARE(
+        FormatFloat(QStringLiteral("#,##0"), DecimalDigits::FromInteger(std::numeric_limits<qint64>::min())),
+        QStringLiteral("-9,223,372,036,854,775,808"));
 }
 
 void TestNumberFormat::printf_data()
@@ -161,7 +162,8 @@ void TestNumberFormat::printf_data()
     QTest::newRow("%2.2n rounded zero has no minus") << "%2.2n" << QVariant(-0.001) << "0.00";
     QTest::newRow("%2.0n") << "%2.0n" << QVariant(1234.5) << "1,235";
     QTest::newRow("%n default decimals") << "%n" << QVariant(1234.5) << "1,234.50";
-    QTest::newRow("%2.2n integer") << "%2.2n" << QVariant(qint64(1234567890123456789)) << "1,234,567,890,123,456,789.00";
+    QTest::newRow("%2.2n integer") << "%2.2n" << QVariant(qint64(1234567890123456789))
+                                   << "1,234,567,890,123,456,789.00";
     QTest::newRow("%2.2n huge") << "%2.2n" << QVariant(1e20) << "100,000,000,000,000,000,000.00";
     QTest::newRow("%2.2n numeric text") << "%2.2n" << QVariant(QStringLiteral(" 1234.5 ")) << "1,234.50";
     QTest::newRow("%N upper case") << "%.1N" << QVariant(1234.56) << "1,234.6";
@@ -185,7 +187,8 @@ void TestNumberFormat::printf_data()
     QTest::newRow("%d rounds float") << "%d" << QVariant(2.5) << "3";
     QTest::newRow("%d rounds negative float") << "%d" << QVariant(-2.5) << "-3";
     QTest::newRow("%d text") << "%d" << QVariant(QStringLiteral("17")) << "17";
-    QTest::newRow("%d int64") << "%d" << QVariant(qint64(-9223372036854775807LL - 1)) << "-9223372036854775808";
+    QTest::newRow("%d int64") << "%d" << QVariant(qint64(-9223372036854775807LL - 1))
+                              << "-9223372036854775808";
     QTest::newRow("%u wraps negative") << "%u" << QVariant(-1) << "4294967295";
     QTest::newRow("%x") << "%x" << QVariant(255) << "FF";
     QTest::newRow("%X") << "%X" << QVariant(3054) << "BEE";

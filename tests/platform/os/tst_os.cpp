@@ -28,27 +28,34 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected"); // "<none>" when missing
         const QString cv = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion");
-        QTest::newRow("exact") << cv << "ProgramFilesDir" << "D:\\Program Files (x86)";
-        QTest::newRow("case-insensitive names") << cv.toUpper() << "programfilesdir" << "D:\\Program Files (x86)";
-        QTest::newRow("missing value") << cv << "CommonFilesDir" << "<none>";
-        QTest::newRow("value of another section") << "HKEY_CURRENT_USER\\Software" << "ProgramFilesDir" << "<none>";
-        QTest::newRow("unicode value") << "HKEY_CURRENT_USER\\Software\\KX" << "Name" << QStringLiteral(u"連線");
-        QTest::newRow("commented out") << "HKEY_CURRENT_USER\\Software\\KX" << "Old" << "<none>";
+        QTest::newRow("exact") << cv << "ProgramFilesDir"
+                               << "D:\\Program Files (x86)";
+        QTest::newRow("case-insensitive names") << cv.toUpper() << "programfilesdir"
+                                                << "D:\\Program Files (x86)";
+        QTest::newRow("missing value") << cv << "CommonFilesDir"
+                                       << "<none>";
+        QTest::newRow("value of another section") << "HKEY_CURRENT_USER\\Software"
+                                                  << "ProgramFilesDir"
+                                                  << "<none>";
+        QTest::newRow("unicode value") << "HKEY_CURRENT_USER\\Software\\KX"
+                                       << "Name" << QStringLiteral(u"連線");
+        QTest::newRow("commented out") << "HKEY_CURRENT_USER\\Software\\KX"
+                                       << "Old"
+                                       << "<none>";
     }
     void registryFile()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        std::istringstream in(
-            "; stand-in registry\n"
-            "[HKEY_CURRENT_USER\\Software]\n"
-            "Other=1\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\r\n"
-            "  ProgramFilesDir = D:\\Program Files (x86)\r\n"
-            "[HKEY_CURRENT_USER\\Software\\KX]\n"
-            "Name=\xE9\x80\xA3\xE7\xB7\x9A\n"
-            "#Old=2\n");
+        std::istringstream in("; stand-in registry\n"
+                              "[HKEY_CURRENT_USER\\Software]\n"
+                              "Other=1\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\r\n"
+                              "  ProgramFilesDir = D:\\Program Files (x86)\r\n"
+                              "[HKEY_CURRENT_USER\\Software\\KX]\n"
+                              "Name=\xE9\x80\xA3\xE7\xB7\x9A\n"
+                              "#Old=2\n");
         const auto got = LookupRegistryFile(in, key.toStdWString(), value.toStdWString());
         QCOMPARE(got ? QString::fromStdWString(*got) : QStringLiteral("<none>"), expected);
     }
@@ -57,8 +64,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("registry.ini");
-        std::ofstream(file.toStdString()) << "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\n"
-                                             "ProgramFilesDir=/opt/programs\n";
+        std::ofstream(file.toStdString())
+            << "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\n"
+               "ProgramFilesDir=/opt/programs\n";
         qputenv("KX_REGISTRY_FILE", file.toLocal8Bit());
         auto got = ReadRegistryString(RegistryRoot::LocalMachine,
                                       L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
@@ -147,7 +155,8 @@ private slots:
         const QString marker = tmp.filePath("ran.txt");
         const QString script = tmp.filePath("My Tools/tool.sh");
         const QString decoy = tmp.filePath("My");
-        for (const auto& [file, text] : {std::pair{script, QString("ok")}, std::pair{decoy, QString("decoy")}}) {
+        for (const auto& [file, text] :
+             {std::pair{script, QString("ok")}, std::pair{decoy, QString("decoy")}}) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QString("#!/bin/sh\necho %1 \"$1\" > \"%2\"\n").arg(text, marker).toUtf8());

@@ -40,7 +40,8 @@ inline PreparedPage SamplePage(int k, int totalPages)
     header.name = QStringLiteral("PageHeader1");
     header.type = BandType::PageHeader;
     header.rect = QRectF(10, 10, 190, 20);
-    header.objects.push_back(Memo(QStringLiteral("Title"), QRectF(10, 10, 120, 8), QStringLiteral(u"銷貨單 Sales order")));
+    header.objects.push_back(
+        Memo(QStringLiteral("Title"), QRectF(10, 10, 120, 8), QStringLiteral(u"銷貨單 Sales order")));
     header.objects.push_back(Memo(QStringLiteral("PageNo"), QRectF(150, 10, 50, 8),
                                   QStringLiteral(u"第%1頁/共%2頁").arg(k).arg(totalPages)));
     PreparedLine rule;
@@ -60,7 +61,8 @@ inline PreparedPage SamplePage(int k, int totalPages)
     PreparedMemo code = Memo(QStringLiteral("Code"), QRectF(10, 30, 40, 6), QStringLiteral("A%1-001").arg(k));
     code.frame = FrameLines{true, true, true, true, 0.3, Qt::black};
     data.objects.push_back(code);
-    data.objects.push_back(Memo(QStringLiteral("Name"), QRectF(50, 30, 100, 6), QStringLiteral(u"客戶名稱;\"甲\"")));
+    data.objects.push_back(
+        Memo(QStringLiteral("Name"), QRectF(50, 30, 100, 6), QStringLiteral(u"客戶名稱;\"甲\"")));
     PreparedMemo amount = Memo(QStringLiteral("Amount"), QRectF(150, 30, 50, 6), QStringLiteral("1,234.50"),
                                1234.5, DisplayFormat{FormatKind::Number, QStringLiteral("%2.2n")});
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -76,7 +78,8 @@ inline PreparedPage SamplePage(int k, int totalPages)
     logo.rect = QRectF(20, 250, 20, 20);
     logo.image = BlackSquare();
     footer.objects.push_back(logo);
-    PreparedMemo note = Memo(QStringLiteral("Note"), QRectF(50, 250, 60, 12), QStringLiteral("first line\nsecond line"));
+    PreparedMemo note = Memo(QStringLiteral("Note"), QRectF(50, 250, 60, 12),
+                             QStringLiteral("first line\nsecond line"));
     note.fill = QColor(200, 220, 255);
     footer.objects.push_back(note);
     page.bands.push_back(footer);

@@ -14,7 +14,7 @@ namespace kx::report::test {
 struct OrderData {
     std::unique_ptr<Dataset> orders = std::make_unique<Dataset>();
     std::unique_ptr<Dataset> lines = std::make_unique<Dataset>();
-    std::vector<double> orderTotals;          // sum of the lines of each order
+    std::vector<double> orderTotals; // sum of the lines of each order
 };
 
 // Order i (0-based) is "O" + 4 digits, customer C00(i % customers + 1), dated 2024-03-(i % 28 + 1),
@@ -29,7 +29,8 @@ inline OrderData MakeOrders(int count, int linesPerOrder, int customers = 3)
         for (int n = 1; n <= linesPerOrder; ++n) {
             const double amount = (i + 1) * 100 + n;
             total += amount;
-            lineRows.push_back({no, n, QStringLiteral(u"品項%1-%2").arg(i + 1).arg(n), 2.0, amount / 2, amount});
+            lineRows.push_back(
+                {no, n, QStringLiteral(u"品項%1-%2").arg(i + 1).arg(n), 2.0, amount / 2, amount});
         }
         data.orderTotals.push_back(total);
         orderRows.push_back({no, QDateTime(QDate(2024, 3, i % 28 + 1), QTime(0, 0)),

@@ -1,6 +1,6 @@
 // FormatValue: which formatter a display format reaches, and what values of every kind show.
-#include "platform/report/display_format.h"
 #include "platform/format/format_settings.h"
+#include "platform/report/display_format.h"
 
 #include <QTest>
 #include <limits>
@@ -10,7 +10,10 @@ using kx::format::FormatSettings;
 
 namespace {
 
-DisplayFormat Format(FormatKind kind, const QString& pattern) { return {kind, pattern, TfrxKXFieldKind::skNone}; }
+DisplayFormat Format(FormatKind kind, const QString& pattern)
+{
+    return {kind, pattern, TfrxKXFieldKind::skNone};
+}
 
 } // namespace
 
@@ -32,7 +35,8 @@ void TestDisplayFormat::formatValue_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("expected");
-    const auto N = FormatKind::Number, D = FormatKind::DateTime, T = FormatKind::Text, B = FormatKind::Boolean;
+    const auto N = FormatKind::Number, D = FormatKind::DateTime, T = FormatKind::Text,
+               B = FormatKind::Boolean;
     const QDateTime sample(QDate(2024, 3, 5), QTime(14, 7, 9));
 
     // Numbers: float pattern when it has '#' or starts with '0', else printf-style.
@@ -44,8 +48,10 @@ void TestDisplayFormat::formatValue_data()
     QTest::newRow("pattern with %") << N << "0.0%" << QVariant(12.34) << "12.3%";
     QTest::newRow("pattern without %") << N << ".00" << QVariant(0.5) << ".50";
     QTest::newRow("sections") << N << "0.00;(0.00);Zero" << QVariant(0) << "Zero";
-    QTest::newRow("big integer exact") << N << "#,##0" << QVariant(qint64(9007199254740993)) << "9,007,199,254,740,993";
-    QTest::newRow("unsigned beyond int64") << N << "%.0f" << QVariant(quint64(18446744073709551615ULL)) << "18446744073709600000";
+    QTest::newRow("big integer exact")
+        << N << "#,##0" << QVariant(qint64(9007199254740993)) << "9,007,199,254,740,993";
+    QTest::newRow("unsigned beyond int64")
+        << N << "%.0f" << QVariant(quint64(18446744073709551615ULL)) << "18446744073709600000";
     QTest::newRow("numeric text") << N << "#,##0.00" << QVariant(QStringLiteral("1234.5")) << "1,234.50";
     QTest::newRow("inf") << N << "#,##0.00" << QVariant(std::numeric_limits<double>::infinity()) << "INF";
     QTest::newRow("bool as number") << N << "0" << QVariant(true) << "1";
@@ -62,7 +68,8 @@ void TestDisplayFormat::formatValue_data()
     QTest::newRow("date") << D << "yyyy/mm/dd" << QVariant(QDate(2024, 3, 5)) << "2024/03/05";
     QTest::newRow("time") << D << "hh:nn:ss" << QVariant(QTime(8, 30, 1)) << "08:30:01";
     QTest::newRow("time has day zero") << D << "yyyy/mm/dd" << QVariant(QTime(8, 30)) << "1899/12/30";
-    QTest::newRow("ISO text") << D << "eee/mm/dd hh:nn" << QVariant(QStringLiteral("2024-03-05T14:07:09")) << "113/03/05 14:07";
+    QTest::newRow("ISO text") << D << "eee/mm/dd hh:nn" << QVariant(QStringLiteral("2024-03-05T14:07:09"))
+                              << "113/03/05 14:07";
     QTest::newRow("slash text") << D << "eee.mm.dd" << QVariant(QStringLiteral("2024/03/05")) << "113.03.05";
     QTest::newRow("day number") << D << "yyyy/mm/dd hh:nn" << QVariant(45356.5) << "2024/03/05 12:00";
     QTest::newRow("negative day number") << D << "yyyy/mm/dd hh:nn" << QVariant(-1.25) << "1899/12/29 06:00";
@@ -118,12 +125,12 @@ void TestDisplayFormat::nullGivesEmptyText_data()
 void TestDisplayFormat::nullGivesEmptyText()
 {
     QFETCH(QVariant, value);
-    for (const DisplayFormat& f : {Format(FormatKind::Number, QStringLiteral("#,##0.00")),
-                                   Format(FormatKind::Number, QStringLiteral("%2.2n")),
-                                   Format(FormatKind::DateTime, QStringLiteral("eee/mm/dd")),
-                                   Format(FormatKind::Text, QStringLiteral("%s!")),
-                                   Format(FormatKind::Boolean, QStringLiteral("Yes,No")),
-                                   Format(FormatKind::Number, QString())}) {
+    for (const DisplayFormat& f :
+         {Format(FormatKind::Number, QStringLiteral("#,##0.00")),
+          Format(FormatKind::Number, QStringLiteral("%2.2n")),
+          Format(FormatKind::DateTime, QStringLiteral("eee/mm/dd")),
+          Format(FormatKind::Text, QStringLiteral("%s!")),
+          Format(FormatKind::Boolean, QStringLiteral("Yes,No")), Format(FormatKind::Number, QString())}) {
         QCOMPARE(FormatValue(value, f), QString());
     }
 }
@@ -141,9 +148,11 @@ void TestDisplayFormat::separatorsOverload()
 
     FormatSettings roc;
     roc.shortDateFormat = QStringLiteral("eee/mm/dd");
-    QCOMPARE(FormatValue(QDate(2024, 3, 5), Format(FormatKind::Text, QString()), roc), QStringLiteral("113/03/05"));
-    QCOMPARE(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(9, 5)), Format(FormatKind::DateTime, QString()), roc),
-             QStringLiteral("113/03/05 09:05:00"));
+    QCOMPARE(FormatValue(QDate(2024, 3, 5), Format(FormatKind::Text, QString()), roc),
+             QStringLiteral("113/03/05"));
+    QCOMPARE(
+        FormatValue(QDateTime(QDate(2024, 3, 5), QTime(9, 5)), Format(FormatKind::DateTime, QString()), roc),
+        QStringLiteral("113/03/05 09:05:00"));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormat)

@@ -70,7 +70,7 @@ private slots:
         WriteExportFile(saved, "x");
         umask(previous);
         const auto expected = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther;
+            | QFileDevice::ReadOther;
         const auto mask = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
         QCOMPARE(QFile::permissions(staged) & mask, expected);
         QCOMPARE(QFile::permissions(saved) & mask, expected);

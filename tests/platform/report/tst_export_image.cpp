@@ -39,11 +39,14 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("extension replaced") << "C:/tmp/PIC1.jpg" << int(ImageFormat::Jpeg) << 2 << "C:/tmp/PIC1.2.jpg";
+        QTest::newRow("extension replaced")
+            << "C:/tmp/PIC1.jpg" << int(ImageFormat::Jpeg) << 2 << "C:/tmp/PIC1.2.jpg";
         QTest::newRow("jpeg spelled out") << "PIC1.JPEG" << int(ImageFormat::Jpeg) << 1 << "PIC1.1.jpg";
-        QTest::newRow("fax base without extension") << "/tmp/FAX3" << int(ImageFormat::Tiff) << 1 << "/tmp/FAX3.1.tif";
+        QTest::newRow("fax base without extension")
+            << "/tmp/FAX3" << int(ImageFormat::Tiff) << 1 << "/tmp/FAX3.1.tif";
         QTest::newRow("tiff spelled out") << "FAX3.tiff" << int(ImageFormat::Tiff) << 4 << "FAX3.4.tif";
-        QTest::newRow("other extension kept") << "report.v2" << int(ImageFormat::Bmp) << 1 << "report.v2.1.bmp";
+        QTest::newRow("other extension kept")
+            << "report.v2" << int(ImageFormat::Bmp) << 1 << "report.v2.1.bmp";
         QTest::newRow("gif") << "PIC2.gif" << int(ImageFormat::Gif) << 3 << "PIC2.3.gif";
     }
     void names_one_file_per_page()
@@ -84,7 +87,7 @@ private slots:
                 QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), 100);
             QImage measured = image;
             measured.setDotsPerMeterX(qRound(100 / 0.0254));
-            QVERIFY(DarkAtMm(measured, QPointF(30, 260)));   // the picture
+            QVERIFY(DarkAtMm(measured, QPointF(30, 260))); // the picture
             QVERIFY(!DarkAtMm(measured, QPointF(100, 150))); // empty paper
         }
         QVERIFY(!QFileInfo::exists(ImagePageFileName(base, 4, options.format)));
@@ -99,11 +102,13 @@ private slots:
         ImageExportOptions options;
         options.format = ImageFormat::Tiff;
         options.faxMode = true;
-        const QStringList files = ExportImages(report, QStringLiteral("1-2"), Path(QStringLiteral("FAX1")), options);
-        QCOMPARE(files, (QStringList{Path(QStringLiteral("FAX1.1.tif")), Path(QStringLiteral("FAX1.2.tif"))}));
+        const QStringList files = ExportImages(report, QStringLiteral("1-2"), Path(QStringLiteral("FAX1")),
+                                               options);
+        QCOMPARE(files,
+                 (QStringList{Path(QStringLiteral("FAX1.1.tif")), Path(QStringLiteral("FAX1.2.tif"))}));
 
         const QImage portrait(files[0]);
-        QCOMPARE(portrait.size(), QSize(4961, 7016));   // already taller than 1.33 x width
+        QCOMPARE(portrait.size(), QSize(4961, 7016)); // already taller than 1.33 x width
         QCOMPARE(portrait.depth(), 1);
         QCOMPARE(qRound(portrait.dotsPerMeterY() * 0.0254), 600);
         QVERIFY(DarkAtMm(portrait, QPointF(30, 260)));
@@ -111,7 +116,7 @@ private slots:
         const QImage landscape(files[1]);
         QCOMPARE(landscape.width(), 7016);
         QCOMPARE(landscape.height(), qRound(1.33 * 7016)); // lengthened, not cropped
-        QVERIFY(DarkAtMm(landscape, QPointF(100, 20)));     // the header rule, still in place
+        QVERIFY(DarkAtMm(landscape, QPointF(100, 20))); // the header rule, still in place
         QCOMPARE(QColor(landscape.pixel(3000, landscape.height() - 10)), QColor(Qt::white));
         QVERIFY(QFileInfo(files[1]).size() < 2 * 1024 * 1024); // compressed, not raw bits
     }
@@ -120,10 +125,12 @@ private slots:
     {
         const QString base = Path(QStringLiteral("broken.jpg"));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("broken.2.jpg"))); // page 2 cannot be written
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportImages(SampleReport(3), QString(), base, ImageExportOptions{}));
+        QVERIFY_THROWS_EXCEPTION(ExportError,
+                                 ExportImages(SampleReport(3), QString(), base, ImageExportOptions{}));
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("broken.1.jpg"))));
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("broken.3.jpg"))));
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportImages(SampleReport(3), QStringLiteral("x"), base, ImageExportOptions{}));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportImages(SampleReport(3), QStringLiteral("x"), base, ImageExportOptions{}));
     }
 
     void gif_keeps_every_pixel_of_a_paletted_image()

@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 #include <QRawFont>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <iconv.h>
@@ -34,8 +34,8 @@ QList<char32_t> Big5Characters()
             char* outPtr = reinterpret_cast<char*>(out);
             size_t inLeft = 2, outLeft = sizeof(out);
             iconv(converter, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == sizeof(char32_t)
-                && !(out[0] >= 0xE000 && out[0] <= 0xF8FF))
+            if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1)
+                && outLeft == sizeof(char32_t) && !(out[0] >= 0xE000 && out[0] <= 0xF8FF))
                 characters << out[0];
         }
     iconv_close(converter);
@@ -53,9 +53,11 @@ class PdfExportTest : public QObject {
 private slots:
     void writes_the_chosen_pages_with_selectable_text()
     {
-        const QString written = ExportPdf(SampleReport(3), QStringLiteral("1,3"), Path(QStringLiteral("FRPDF1.pdf")));
+        const QString written = ExportPdf(SampleReport(3), QStringLiteral("1,3"),
+                                          Path(QStringLiteral("FRPDF1.pdf")));
         QCOMPARE(written, Path(QStringLiteral("FRPDF1.pdf")));
-        const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
         QVERIFY2(text.contains(QStringLiteral(u"第1頁/共3頁")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral(u"第3頁/共3頁")));
         QVERIFY(!text.contains(QStringLiteral(u"第2頁")));
@@ -81,13 +83,14 @@ private slots:
         wide.paperSize = QSizeF(250, 120);
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("sizes")));
         QCOMPARE(written, Path(QStringLiteral("sizes.pdf")));
-        const QString info = QString::fromUtf8(
-            RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                QStringLiteral("2"), written}));
+        const QString info = QString::fromUtf8(RunTool(
+            QStringLiteral("pdfinfo"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), written}));
         // 250 x 120 mm = 708.66 x 340.16 pt, wider than tall as the page was laid out.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+709 x 340 pts\\n"))),
                  qPrintable(info));
-        QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595 x 842 pts \\(A4\\)"))));
+        QVERIFY(
+            info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595 x 842 pts \\(A4\\)"))));
     }
 
     void chinese_text_is_extracted_as_drawn()
@@ -98,9 +101,11 @@ private slots:
         PreparedReport report;
         report.pages.push_back(PreparedPage{});
         report.pages[0].bands.emplace_back();
-        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("Line"), QRectF(10, 10, 190, 10), line));
+        report.pages[0].bands[0].objects.push_back(
+            Memo(QStringLiteral("Line"), QRectF(10, 10, 190, 10), line));
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("cjk.pdf")));
-        const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
         QCOMPARE(text.trimmed(), line);
     }
 
@@ -118,13 +123,15 @@ private slots:
                 report.pages.push_back(PreparedPage{});
                 report.pages.back().bands.emplace_back();
             }
-            PreparedMemo memo = Memo(QStringLiteral("L%1").arg(line), QRectF(5, 5 + (line % 60) * 4.7, 200, 4.5), lines[line]);
+            PreparedMemo memo = Memo(QStringLiteral("L%1").arg(line),
+                                     QRectF(5, 5 + (line % 60) * 4.7, 200, 4.5), lines[line]);
             memo.font.setPointSizeF(7);
             report.pages.back().bands.back().objects.push_back(memo);
         }
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("big5.pdf")));
         const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
-        QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
+        QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}));
         text.remove(space);
         QString expected = lines.join(QString());
         expected.remove(space);
@@ -134,35 +141,49 @@ private slots:
         // glyph code for both and one character has to stand for it; every other glyph must
         // give back exactly the character drawn.
         const QRawFont font = QRawFont::fromFont(LayoutFont(Memo(QString(), {}, QString()).font));
-        const auto glyph = [&font](uint c) { return font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1)).value(0); };
+        const auto glyph = [&font](uint c) {
+            return font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1))
+                .value(0);
+        };
         QStringList wrong, shared;
         for (qsizetype i = 0; i < want.size(); ++i) {
             if (got[i] == want[i])
                 continue;
-            const QString pair = QStringLiteral("U+%1->U+%2").arg(want[i], 4, 16, QLatin1Char('0')).arg(got[i], 4, 16, QLatin1Char('0'));
-            (glyph(want[i]) != 0 && glyph(want[i]) == glyph(got[i]) && expected.toUcs4().contains(got[i]) ? shared : wrong) << pair;
+            const QString pair = QStringLiteral("U+%1->U+%2")
+                                     .arg(want[i], 4, 16, QLatin1Char('0'))
+                                     .arg(got[i], 4, 16, QLatin1Char('0'));
+            (glyph(want[i]) != 0 && glyph(want[i]) == glyph(got[i]) && expected.toUcs4().contains(got[i])
+                 ? shared
+                 : wrong)
+                << pair;
         }
-        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QLatin1Char(' ') + wrong.mid(0, 40).join(QLatin1Char(' '))));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QString::number(wrong.size()) + QLatin1Char(' ')
+                            + wrong.mid(0, 40).join(QLatin1Char(' '))));
         QVERIFY2(shared.size() < 20, qPrintable(shared.join(QLatin1Char(' '))));
-        qInfo("characters sharing a glyph with another drawn character: %s", qPrintable(shared.join(QLatin1Char(' '))));
+        qInfo("characters sharing a glyph with another drawn character: %s",
+              qPrintable(shared.join(QLatin1Char(' '))));
     }
 
     void a_user_password_is_required_to_open()
     {
         PdfExportOptions options;
         options.userPassword = QStringLiteral("s3cret");
-        const QString written = ExportPdf(SampleReport(2), QString(), Path(QStringLiteral("locked.pdf")), options);
+        const QString written = ExportPdf(SampleReport(2), QString(), Path(QStringLiteral("locked.pdf")),
+                                          options);
         int exitCode = -1;
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), written}, &exitCode);
         QCOMPARE(exitCode, 0);
         RunTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")}, &exitCode);
         QVERIFY(exitCode != 0);
-        const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+        const QString text = QString::fromUtf8(RunTool(
+            QStringLiteral("pdftotext"),
             {QStringLiteral("-upw"), QStringLiteral("s3cret"), written, QStringLiteral("-")}, &exitCode));
         QCOMPARE(exitCode, 0);
         QVERIFY(text.contains(QStringLiteral(u"第2頁/共2頁")));
-        const QString encryption = QString::fromUtf8(RunTool(QStringLiteral("qpdf"),
-            {QStringLiteral("--password=s3cret"), QStringLiteral("--show-encryption"), written}));
+        const QString encryption = QString::fromUtf8(
+            RunTool(QStringLiteral("qpdf"),
+                    {QStringLiteral("--password=s3cret"), QStringLiteral("--show-encryption"), written}));
         QVERIFY2(encryption.contains(QStringLiteral("R = 6")), qPrintable(encryption));
         QVERIFY(encryption.contains(QStringLiteral("AESv3")));
         // Without an owner password set, the user password is not the owner's: it reads, prints
@@ -178,15 +199,20 @@ private slots:
         PdfExportOptions options;
         options.userPassword = QStringLiteral(u"使用者");
         options.ownerPassword = QStringLiteral("owner");
-        const QString written = ExportPdf(SampleReport(1), QString(), Path(QStringLiteral("owner.pdf")), options);
+        const QString written = ExportPdf(SampleReport(1), QString(), Path(QStringLiteral("owner.pdf")),
+                                          options);
         int exitCode = -1;
-        const QString asOwner = QString::fromUtf8(RunTool(QStringLiteral("qpdf"),
+        const QString asOwner = QString::fromUtf8(RunTool(
+            QStringLiteral("qpdf"),
             {QStringLiteral("--password=owner"), QStringLiteral("--show-encryption"), written}, &exitCode));
         QCOMPARE(exitCode, 0);
-        QVERIFY2(asOwner.contains(QStringLiteral("Supplied password is owner password")), qPrintable(asOwner));
-        RunTool(QStringLiteral("qpdf"), {QStringLiteral(u"--password=使用者"), QStringLiteral("--check"), written}, &exitCode);
+        QVERIFY2(asOwner.contains(QStringLiteral("Supplied password is owner password")),
+                 qPrintable(asOwner));
+        RunTool(QStringLiteral("qpdf"),
+                {QStringLiteral(u"--password=使用者"), QStringLiteral("--check"), written}, &exitCode);
         QCOMPARE(exitCode, 0);
-        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password=wrong"), QStringLiteral("--check"), written}, &exitCode);
+        RunTool(QStringLiteral("qpdf"),
+                {QStringLiteral("--password=wrong"), QStringLiteral("--check"), written}, &exitCode);
         QVERIFY(exitCode != 0);
     }
 
@@ -195,8 +221,8 @@ private slots:
         const QString target = Path(QStringLiteral("bad.pdf"));
         QVERIFY_THROWS_EXCEPTION(ExportError, ExportPdf(SampleReport(2), QStringLiteral("5-9"), target));
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY_THROWS_EXCEPTION(ExportError,
-            ExportPdf(SampleReport(1), QString(), Path(QStringLiteral("missing/folder/x.pdf"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportPdf(SampleReport(1), QString(), Path(QStringLiteral("missing/folder/x.pdf"))));
         QVERIFY_THROWS_EXCEPTION(ExportError, ExportPdf(PreparedReport{}, QString(), target));
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("bad")).size(), 0);
     }

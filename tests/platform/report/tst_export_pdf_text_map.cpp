@@ -18,10 +18,7 @@ TextMap MapOf(const QString& drawn, QHash<char32_t, char32_t> drawnFor = {})
     return map;
 }
 
-QFont Cjk()
-{
-    return QFont(QStringLiteral("Noto Sans CJK TC"));
-}
+QFont Cjk() { return QFont(QStringLiteral("Noto Sans CJK TC")); }
 
 } // namespace
 
@@ -38,7 +35,8 @@ private slots:
             << QStringLiteral(u"第頁") << QByteArray("1 beginbfchar\n<0003> <2FB4>\nendbfchar")
             << QByteArray("1 beginbfchar\n<0003> <9801>\nendbfchar");
         QTest::newRow("inside an array")
-            << QStringLiteral(u"民國") << QByteArray("1 beginbfrange\n<0001> <0002> [<2EA0> <570B>]\nendbfrange")
+            << QStringLiteral(u"民國")
+            << QByteArray("1 beginbfrange\n<0001> <0002> [<2EA0> <570B>]\nendbfrange")
             << QByteArray("1 beginbfrange\n<0001> <0002> [<6C11> <570B>]\nendbfrange");
         QTest::newRow("drawn radical stays")
             << QStringLiteral(u"⺠") << QByteArray("1 beginbfchar\n<0003> <2EA0>\nendbfchar")
@@ -47,10 +45,12 @@ private slots:
             << QStringLiteral(u"\uF967") << QByteArray("1 beginbfchar\n<0004> <4E0D>\nendbfchar")
             << QByteArray("1 beginbfchar\n<0004> <F967>\nendbfchar");
         QTest::newRow("scalar range spelled out")
-            << QStringLiteral(u"AB頁") << QByteArray("1 beginbfrange\n<2F00> <2F02> <0041>\n<0010> <0010> <2FB4>\nendbfrange")
+            << QStringLiteral(u"AB頁")
+            << QByteArray("1 beginbfrange\n<2F00> <2F02> <0041>\n<0010> <0010> <2FB4>\nendbfrange")
             << QByteArray("1 beginbfrange\n<2F00> <2F02> <0041>\n<0010> <0010> <9801>\nendbfrange");
         QTest::newRow("sources that look like radicals are glyph ids")
-            << QStringLiteral(u"民") << QByteArray("1 beginbfrange\n<2EA0> <2EA1> [<2EA0> <0041>]\nendbfrange")
+            << QStringLiteral(u"民")
+            << QByteArray("1 beginbfrange\n<2EA0> <2EA1> [<2EA0> <0041>]\nendbfrange")
             << QByteArray("1 beginbfrange\n<2EA0> <2EA1> [<6C11> <0041>]\nendbfrange");
     }
     void moves_targets_to_drawn_characters()

@@ -18,7 +18,8 @@ namespace {
 QString ReadBack(const QString& path)
 {
     int exitCode = -1;
-    const QByteArray html = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--nopict"), QStringLiteral("--html"), path}, &exitCode);
+    const QByteArray html = RunTool(QStringLiteral("unrtf"),
+                                    {QStringLiteral("--nopict"), QStringLiteral("--html"), path}, &exitCode);
     if (exitCode != 0)
         return QStringLiteral("<unrtf failed>");
     QTextDocument document;
@@ -31,7 +32,10 @@ bool BracesBalance(const QByteArray& rtf)
 {
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') { ++i; continue; }
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
         depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
         if (depth < 0)
             return false;
@@ -64,10 +68,12 @@ private slots:
         QTest::addColumn<QByteArray>("rtf");
         QTest::newRow("plain") << "Total 12" << QByteArray("Total 12");
         QTest::newRow("control characters") << "a\\b{c}" << QByteArray("a\\\\b\\{c\\}");
-        QTest::newRow("chinese as signed units") << QStringLiteral(u"銷貨") << QByteArray("\\u-27977\\'3f\\u-29528\\'3f");
+        QTest::newRow("chinese as signed units")
+            << QStringLiteral(u"銷貨") << QByteArray("\\u-27977\\'3f\\u-29528\\'3f");
         QTest::newRow("below 0x8000 positive") << QStringLiteral(u"單") << QByteArray("\\u21934\\'3f");
         QTest::newRow("breaks and tabs") << "a\r\nb\tc" << QByteArray("a\\line b\\tab c");
-        QTest::newRow("outside the basic plane") << QStringLiteral(u"𠀀") << QByteArray("\\u-10176\\'3f\\u-9216\\'3f");
+        QTest::newRow("outside the basic plane")
+            << QStringLiteral(u"𠀀") << QByteArray("\\u-10176\\'3f\\u-9216\\'3f");
     }
     void text_is_escaped()
     {
@@ -97,14 +103,16 @@ private slots:
 
         // Amount: 150,30 mm, 50 x 6 mm, right-aligned.
         QVERIFY(rtf.contains("\\pvpg\\phpg\\posx8504\\posy1701\\absw2835\\absh-340"));
-        QVERIFY(QRegularExpression(QStringLiteral("posx8504[^{]*\\\\qr")).match(QString::fromLatin1(rtf)).hasMatch());
-        QVERIFY(rtf.contains("\\brdrt\\brdrs\\brdrw17"));            // the framed code memo
-        QVERIFY(rtf.contains("\\cbpat"));                             // the filled note
+        QVERIFY(QRegularExpression(QStringLiteral("posx8504[^{]*\\\\qr"))
+                    .match(QString::fromLatin1(rtf))
+                    .hasMatch());
+        QVERIFY(rtf.contains("\\brdrt\\brdrs\\brdrw17")); // the framed code memo
+        QVERIFY(rtf.contains("\\cbpat")); // the filled note
         QVERIFY(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red200\\green220\\blue255;}"));
-        QCOMPARE(rtf.count("\\sectd"), 2);                            // one section per page
+        QCOMPARE(rtf.count("\\sectd"), 2); // one section per page
         QVERIFY(rtf.contains("\\sect\\sectd\\sbkpage\\pgwsxn16838\\pghsxn11906"));
         QVERIFY(rtf.contains("\\lndscpsxn"));
-        QCOMPARE(rtf.count("{\\shp{"), 2);                            // the header rule on each page
+        QCOMPARE(rtf.count("{\\shp{"), 2); // the header rule on each page
         QVERIFY(rtf.contains("\\shpleft567\\shptop1134\\shpright11339\\shpbottom1134"));
         QCOMPARE(rtf.count("\\pngblip"), 2);
         const QImage picture = FirstPicture(rtf);
@@ -117,7 +125,8 @@ private slots:
         RtfExportOptions options;
         options.lines = false;
         options.pictures = false;
-        const QByteArray rtf = ReadAll(ExportRtf(SampleReport(1), QString(), Path(QStringLiteral("p.rtf")), options));
+        const QByteArray rtf = ReadAll(
+            ExportRtf(SampleReport(1), QString(), Path(QStringLiteral("p.rtf")), options));
         QVERIFY(rtf.contains("{\\shp{"));
         QVERIFY(rtf.contains("\\pngblip"));
     }
@@ -126,7 +135,8 @@ private slots:
     {
         RtfExportOptions options;
         options.encoding = RtfEncoding::EaseOfEditing;
-        const QString written = ExportRtf(SampleReport(2), QString(), Path(QStringLiteral("flow.rtf")), options);
+        const QString written = ExportRtf(SampleReport(2), QString(), Path(QStringLiteral("flow.rtf")),
+                                          options);
         const QByteArray rtf = ReadAll(written);
         QVERIFY(!rtf.contains("\\posx"));
         QVERIFY(BracesBalance(rtf));
@@ -143,7 +153,8 @@ private slots:
 
         options.lines = false;
         options.pictures = false;
-        const QByteArray bare = ReadAll(ExportRtf(SampleReport(2), QString(), Path(QStringLiteral("bare.rtf")), options));
+        const QByteArray bare = ReadAll(
+            ExportRtf(SampleReport(2), QString(), Path(QStringLiteral("bare.rtf")), options));
         QVERIFY(!bare.contains("{\\shp{"));
         QVERIFY(!bare.contains("\\pict"));
         QVERIFY(bare.contains("1,234.50"));
@@ -169,18 +180,22 @@ private slots:
         }
         RtfExportOptions options;
         options.encoding = RtfEncoding(encoding);
-        const QString written = ExportRtf(report, QString(), Path(QStringLiteral("writer%1.rtf").arg(encoding)), options);
+        const QString written = ExportRtf(report, QString(),
+                                          Path(QStringLiteral("writer%1.rtf").arg(encoding)), options);
         const WriterLayout layout = LayOutWithWriter(written);
         QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
         QCOMPARE(layout.pages, 3);
         // Writer spaces Chinese from Latin text and digits: compare without white space.
-        const auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const auto squeezed = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("\\s")));
+        };
         for (int k = 1; k <= 3; ++k) {
             const QString text = squeezed(layout.pageTexts.value(k - 1));
             QVERIFY2(text.contains(QStringLiteral(u"第%1頁/共3頁").arg(k)), qPrintable(text));
-            for (const QString& expected : {QStringLiteral(u"銷貨單Salesorder"), QStringLiteral("A%1-001").arg(k),
-                                            QStringLiteral("1,234.50"), QStringLiteral("secondline"),
-                                            QStringLiteral("printedatthebottom")})
+            for (const QString& expected :
+                 {QStringLiteral(u"銷貨單Salesorder"), QStringLiteral("A%1-001").arg(k),
+                  QStringLiteral("1,234.50"), QStringLiteral("secondline"),
+                  QStringLiteral("printedatthebottom")})
                 QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
             for (int other = 1; other <= 3; ++other)
                 QVERIFY(other == k || !text.contains(QStringLiteral(u"第%1頁").arg(other)));
@@ -192,7 +207,8 @@ private slots:
 
     void a_bad_range_writes_nothing()
     {
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportRtf(SampleReport(2), QStringLiteral("4"), Path(QStringLiteral("none.rtf"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportRtf(SampleReport(2), QStringLiteral("4"), Path(QStringLiteral("none.rtf"))));
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("none.rtf"))));
     }
 };

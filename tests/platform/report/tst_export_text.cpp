@@ -35,9 +35,12 @@ PreparedPage TablePage()
     objects.push_back(h3);
     for (int row = 0; row < 2; ++row) {
         const double top = 16 + row * 5 + (row ? 0.3 : 0);
-        objects.push_back(Memo(QStringLiteral("C1"), QRectF(10.4, top, 30, 5), QStringLiteral("P-%1").arg(row + 1)));
-        objects.push_back(Memo(QStringLiteral("C2"), QRectF(40, top + 0.5, 60, 5), row ? QStringLiteral("a;b") : QStringLiteral(u"螺絲\"M3\"")));
-        PreparedMemo qty = Memo(QStringLiteral("C3"), QRectF(100, top, 30, 5), QString::number(12 * (row + 1)));
+        objects.push_back(
+            Memo(QStringLiteral("C1"), QRectF(10.4, top, 30, 5), QStringLiteral("P-%1").arg(row + 1)));
+        objects.push_back(Memo(QStringLiteral("C2"), QRectF(40, top + 0.5, 60, 5),
+                               row ? QStringLiteral("a;b") : QStringLiteral(u"螺絲\"M3\"")));
+        PreparedMemo qty = Memo(QStringLiteral("C3"), QRectF(100, top, 30, 5),
+                                QString::number(12 * (row + 1)));
         qty.alignment = Qt::AlignRight;
         objects.push_back(qty);
         objects.push_back(Memo(QStringLiteral("Blank"), QRectF(130, top, 20, 5), QStringLiteral("  ")));
@@ -78,27 +81,33 @@ private slots:
         const QStringList lines = pages[0].split(QStringLiteral("\r\n"));
         // Columns by position: 2 mm a column from the left margin; right-aligned numbers end at
         // the memo's right edge (column 60); wide characters take two columns.
-        QCOMPARE(lines[0], QStringLiteral(u"品號") + QString(11, ' ') + QStringLiteral(u"品名") + QString(37, ' ')
-                               + QStringLiteral(u"數量"));
-        QCOMPARE(lines[1], QStringLiteral(u"P-1") + QString(12, ' ') + QStringLiteral(u"螺絲\"M3\"") + QString(35, ' ')
-                               + QStringLiteral("12"));
-        QCOMPARE(lines[2], QStringLiteral("P-2") + QString(12, ' ') + QStringLiteral("a;b") + QString(40, ' ')
-                               + QStringLiteral("24"));
+        QCOMPARE(lines[0],
+                 QStringLiteral(u"品號") + QString(11, ' ') + QStringLiteral(u"品名") + QString(37, ' ')
+                     + QStringLiteral(u"數量"));
+        QCOMPARE(lines[1],
+                 QStringLiteral(u"P-1") + QString(12, ' ') + QStringLiteral(u"螺絲\"M3\"") + QString(35, ' ')
+                     + QStringLiteral("12"));
+        QCOMPARE(lines[2],
+                 QStringLiteral("P-2") + QString(12, ' ') + QStringLiteral("a;b") + QString(40, ' ')
+                     + QStringLiteral("24"));
         QVERIFY(pages[1].contains(QStringLiteral(u"第3頁/共3頁")));
         QVERIFY(!text.contains(QStringLiteral(u"第2頁")));
         // The two lines of the footer note stay under each other.
         const QStringList last = pages[1].split(QStringLiteral("\r\n"));
         const int first = last.indexOf(QRegularExpression(QStringLiteral(".*first line$")));
         QVERIFY(first > 0);
-        QCOMPARE(last[first + 1].indexOf(QStringLiteral("second line")), last[first].indexOf(QStringLiteral("first line")));
+        QCOMPARE(last[first + 1].indexOf(QStringLiteral("second line")),
+                 last[first].indexOf(QStringLiteral("first line")));
     }
 
     void text_never_overwrites_a_neighbour()
     {
         PreparedPage page;
         page.bands.emplace_back();
-        page.bands.back().objects.push_back(Memo(QStringLiteral("A"), QRectF(10, 10, 10, 5), QStringLiteral("LONGER-THAN-ITS-BOX")));
-        page.bands.back().objects.push_back(Memo(QStringLiteral("B"), QRectF(20, 10, 10, 5), QStringLiteral("next")));
+        page.bands.back().objects.push_back(
+            Memo(QStringLiteral("A"), QRectF(10, 10, 10, 5), QStringLiteral("LONGER-THAN-ITS-BOX")));
+        page.bands.back().objects.push_back(
+            Memo(QStringLiteral("B"), QRectF(20, 10, 10, 5), QStringLiteral("next")));
         QCOMPARE(PageTextLines(page).value(0), QStringLiteral("LONGER-THAN-ITS-BOX next"));
     }
 
@@ -124,26 +133,45 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "abc" << "abc";
-        QTest::newRow("separator") << "a;b" << "\"a;b\"";
-        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("edge space") << " 12" << "\" 12\"";
-        QTest::newRow("comma is fine") << "1,234.50" << "1,234.50";
+        QTest::newRow("plain") << "abc"
+                               << "abc";
+        QTest::newRow("separator") << "a;b"
+                                   << "\"a;b\"";
+        QTest::newRow("quote") << "say \"hi\""
+                               << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
+        QTest::newRow("edge space") << " 12"
+                                    << "\" 12\"";
+        QTest::newRow("comma is fine") << "1,234.50"
+                                       << "1,234.50";
         // Texts a spreadsheet would run as formulas get a leading apostrophe; numbers stay.
-        QTest::newRow("formula =") << "=1+2" << "'=1+2";
-        QTest::newRow("formula + text") << "+cmd" << "'+cmd";
-        QTest::newRow("formula - call") << "-2+3" << "'-2+3";
-        QTest::newRow("formula @") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("formula tab") << "\t=1" << "'\t=1";
-        QTest::newRow("formula with separator") << "=A1;B1" << "\"'=A1;B1\"";
-        QTest::newRow("lone minus") << "-" << "'-";
-        QTest::newRow("negative number") << "-1,234.50" << "-1,234.50";
-        QTest::newRow("signed number") << "+12" << "+12";
-        QTest::newRow("negative decimal") << "-.5" << "-.5";
-        QTest::newRow("negative percent") << "-12.5%" << "-12.5%";
-        QTest::newRow("exponent") << "-1.5E+03" << "-1.5E+03";
-        QTest::newRow("minus inside") << "A-1" << "A-1";
+        QTest::newRow("formula =") << "=1+2"
+                                   << "'=1+2";
+        QTest::newRow("formula + text") << "+cmd"
+                                        << "'+cmd";
+        QTest::newRow("formula - call") << "-2+3"
+                                        << "'-2+3";
+        QTest::newRow("formula @") << "@SUM(A1)"
+                                   << "'@SUM(A1)";
+        QTest::newRow("formula tab") << "\t=1"
+                                     << "'\t=1";
+        QTest::newRow("formula with separator") << "=A1;B1"
+                                                << "\"'=A1;B1\"";
+        QTest::newRow("lone minus") << "-"
+                                    << "'-";
+        QTest::newRow("negative number") << "-1,234.50"
+                                         << "-1,234.50";
+        QTest::newRow("signed number") << "+12"
+                                       << "+12";
+        QTest::newRow("negative decimal") << "-.5"
+                                          << "-.5";
+        QTest::newRow("negative percent") << "-12.5%"
+                                          << "-12.5%";
+        QTest::newRow("exponent") << "-1.5E+03"
+                                  << "-1.5E+03";
+        QTest::newRow("minus inside") << "A-1"
+                                      << "A-1";
     }
     void csv_fields_are_quoted_only_when_needed()
     {
@@ -154,17 +182,19 @@ private slots:
 
     void html_places_every_object_absolutely()
     {
-        const QString written = ExportHtml(SampleReport(3), QStringLiteral("2-3"), Path(QStringLiteral("report")));
+        const QString written = ExportHtml(SampleReport(3), QStringLiteral("2-3"),
+                                           Path(QStringLiteral("report")));
         QCOMPARE(written, Path(QStringLiteral("report.html")));
         const QString html = QString::fromUtf8(ReadAll(written));
         QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
         QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
         QCOMPARE(html.count(QStringLiteral("<div class=\"page\"")), 2);
-        QVERIFY(html.contains(QStringLiteral("id=\"page2\"")) && html.contains(QStringLiteral("id=\"page3\"")));
+        QVERIFY(html.contains(QStringLiteral("id=\"page2\""))
+                && html.contains(QStringLiteral("id=\"page3\"")));
         QVERIFY(html.contains(QStringLiteral("width:210.00mm;height:297.00mm")));
         QVERIFY(html.contains(QStringLiteral(u"第2頁/共3頁")));
         QVERIFY(!html.contains(QStringLiteral(u"第1頁")));
-        QVERIFY(html.contains(QStringLiteral(u"客戶名稱;&quot;甲&quot;")));   // escaped
+        QVERIFY(html.contains(QStringLiteral(u"客戶名稱;&quot;甲&quot;"))); // escaped
         QVERIFY(html.contains(QStringLiteral("left:150.00mm;top:30.00mm;width:50.00mm;height:6.00mm;")));
         QVERIFY(html.contains(QStringLiteral("text-align:right;justify-content:center;")));
         QVERIFY(html.contains(QStringLiteral("background:#c8dcff;")));
@@ -174,12 +204,14 @@ private slots:
         // The embedded picture is the real image.
         const int start = html.indexOf(QStringLiteral("base64,")) + 7;
         QImage picture;
-        QVERIFY(picture.loadFromData(QByteArray::fromBase64(html.mid(start, html.indexOf('"', start) - start).toLatin1()), "PNG"));
+        QVERIFY(picture.loadFromData(
+            QByteArray::fromBase64(html.mid(start, html.indexOf('"', start) - start).toLatin1()), "PNG"));
         QCOMPARE(picture.size(), QSize(40, 40));
 
         HtmlExportOptions noPictures;
         noPictures.pictures = false;
-        const QString plain = QString::fromUtf8(ReadAll(ExportHtml(SampleReport(1), QString(), Path(QStringLiteral("plain.htm")), noPictures)));
+        const QString plain = QString::fromUtf8(
+            ReadAll(ExportHtml(SampleReport(1), QString(), Path(QStringLiteral("plain.htm")), noPictures)));
         QVERIFY(!plain.contains(QStringLiteral("<img")));
     }
 
@@ -196,7 +228,8 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("@page paper1{size:210.00mm 297.00mm;margin:0}")));
         QVERIFY(html.contains(QStringLiteral("@page paper2{size:297.00mm 210.00mm;margin:0}")));
         QCOMPARE(html.count(QStringLiteral("page:paper1\"")), 2);
-        QVERIFY(html.contains(QStringLiteral("id=\"page3\" style=\"width:297.00mm;height:210.00mm;page:paper2\"")));
+        QVERIFY(html.contains(
+            QStringLiteral("id=\"page3\" style=\"width:297.00mm;height:210.00mm;page:paper2\"")));
         QVERIFY(html.contains(QStringLiteral(".page:last-child{break-after:auto}")));
         // Every face names a generic family to fall back on.
         QVERIFY(html.contains(QStringLiteral("font-family:'Noto Sans CJK TC',sans-serif;")));
@@ -207,9 +240,12 @@ private slots:
 
     void errors_are_reported_and_leave_no_file()
     {
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportText(SampleReport(2), QStringLiteral("3"), Path(QStringLiteral("x.txt"))));
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportCsv(SampleReport(2), QString(), Path(QStringLiteral("no/such/x.csv"))));
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportHtml(SampleReport(2), QStringLiteral("a"), Path(QStringLiteral("x.html"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportText(SampleReport(2), QStringLiteral("3"), Path(QStringLiteral("x.txt"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportCsv(SampleReport(2), QString(), Path(QStringLiteral("no/such/x.csv"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportHtml(SampleReport(2), QStringLiteral("a"), Path(QStringLiteral("x.html"))));
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("x.txt"))));
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("x.html"))));
     }

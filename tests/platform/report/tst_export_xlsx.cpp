@@ -66,14 +66,16 @@ Sheet ReadSheet(const QString& path)
 // reader's complaint in "error" when it cannot read the file.
 QJsonObject ReadBack(const QString& path)
 {
-    const QString script = qEnvironmentVariable("KX_TEST_SOURCE_DIR") + QStringLiteral("/tests/platform/report/read_xlsx.py");
+    const QString script = qEnvironmentVariable("KX_TEST_SOURCE_DIR")
+        + QStringLiteral("/tests/platform/report/read_xlsx.py");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {script, path});
     python.waitForFinished(60000);
     const QByteArray errors = python.readAllStandardError();
     if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
         return errors.contains("No module named") || python.error() == QProcess::FailedToStart
-                   ? QJsonObject() : QJsonObject{{QStringLiteral("error"), QString::fromUtf8(errors)}};
+            ? QJsonObject()
+            : QJsonObject{{QStringLiteral("error"), QString::fromUtf8(errors)}};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
@@ -95,19 +97,31 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("excel");     // "-" = not a number format
-        QTest::newRow("thousands") << int(FormatKind::Number) << "%2.2n" << "#,##0.00";
-        QTest::newRow("thousands no decimals") << int(FormatKind::Number) << "%0.0n" << "#,##0";
-        QTest::newRow("fixed") << int(FormatKind::Number) << "%2.2f" << "0.00";
-        QTest::newRow("fixed three") << int(FormatKind::Number) << "%.3f" << "0.000";
-        QTest::newRow("integer") << int(FormatKind::Number) << "%d" << "0";
-        QTest::newRow("general") << int(FormatKind::Number) << "%g" << "General";
-        QTest::newRow("with literal text") << int(FormatKind::Number) << "NT$%2.0n" << "\"NT$\"#,##0";
-        QTest::newRow("float pattern") << int(FormatKind::Number) << "#,##0.00" << "#,##0.00";
-        QTest::newRow("pattern sections") << int(FormatKind::Number) << "#,##0.00;(#,##0.00);'-'" << "#,##0.00;(#,##0.00);\"-\"";
-        QTest::newRow("empty numeric") << int(FormatKind::Number) << "" << "General";
-        QTest::newRow("date is not a number") << int(FormatKind::DateTime) << "yyyy/mm/dd" << "-";
-        QTest::newRow("text is not a number") << int(FormatKind::Text) << "" << "-";
+        QTest::addColumn<QString>("excel"); // "-" = not a number format
+        QTest::newRow("thousands") << int(FormatKind::Number) << "%2.2n"
+                                   << "#,##0.00";
+        QTest::newRow("thousands no decimals") << int(FormatKind::Number) << "%0.0n"
+                                               << "#,##0";
+        QTest::newRow("fixed") << int(FormatKind::Number) << "%2.2f"
+                               << "0.00";
+        QTest::newRow("fixed three") << int(FormatKind::Number) << "%.3f"
+                                     << "0.000";
+        QTest::newRow("integer") << int(FormatKind::Number) << "%d"
+                                 << "0";
+        QTest::newRow("general") << int(FormatKind::Number) << "%g"
+                                 << "General";
+        QTest::newRow("with literal text") << int(FormatKind::Number) << "NT$%2.0n"
+                                           << "\"NT$\"#,##0";
+        QTest::newRow("float pattern") << int(FormatKind::Number) << "#,##0.00"
+                                       << "#,##0.00";
+        QTest::newRow("pattern sections") << int(FormatKind::Number) << "#,##0.00;(#,##0.00);'-'"
+                                          << "#,##0.00;(#,##0.00);\"-\"";
+        QTest::newRow("empty numeric") << int(FormatKind::Number) << ""
+                                       << "General";
+        QTest::newRow("date is not a number") << int(FormatKind::DateTime) << "yyyy/mm/dd"
+                                              << "-";
+        QTest::newRow("text is not a number") << int(FormatKind::Text) << ""
+                                              << "-";
     }
     void number_formats()
     {
@@ -124,11 +138,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("isNumber");
-        QTest::newRow("formatted number") << QVariant(1234.5) << "1,234.50" << int(FormatKind::Number) << true;
-        QTest::newRow("negative in parentheses") << QVariant(-5) << "(5.00)" << int(FormatKind::Number) << true;
-        QTest::newRow("words around it") << QVariant(1234.5) << QStringLiteral(u"合計: 1,234.50") << int(FormatKind::Number) << false;
+        QTest::newRow("formatted number")
+            << QVariant(1234.5) << "1,234.50" << int(FormatKind::Number) << true;
+        QTest::newRow("negative in parentheses")
+            << QVariant(-5) << "(5.00)" << int(FormatKind::Number) << true;
+        QTest::newRow("words around it")
+            << QVariant(1234.5) << QStringLiteral(u"合計: 1,234.50") << int(FormatKind::Number) << false;
         QTest::newRow("plain shown number") << QVariant(42) << "42" << int(FormatKind::Text) << true;
-        QTest::newRow("code that looks numeric") << QVariant(QStringLiteral("00123")) << "00123" << int(FormatKind::Text) << false;
+        QTest::newRow("code that looks numeric")
+            << QVariant(QStringLiteral("00123")) << "00123" << int(FormatKind::Text) << false;
         QTest::newRow("number shown differently") << QVariant(7) << "007" << int(FormatKind::Text) << false;
         QTest::newRow("no value") << QVariant() << "12" << int(FormatKind::Number) << false;
     }
@@ -138,8 +156,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, kind);
         QFETCH(bool, isNumber);
-        PreparedMemo memo = Memo(QStringLiteral("M"), QRectF(0, 0, 10, 5), text, value,
-                                 DisplayFormat{FormatKind(kind), kind == int(FormatKind::Number) ? QStringLiteral("%2.2n") : QString()});
+        PreparedMemo memo = Memo(
+            QStringLiteral("M"), QRectF(0, 0, 10, 5), text, value,
+            DisplayFormat{FormatKind(kind),
+                          kind == int(FormatKind::Number) ? QStringLiteral("%2.2n") : QString()});
         QCOMPARE(ExportedNumber(memo).has_value(), isNumber);
     }
 
@@ -151,10 +171,13 @@ private slots:
             page.bands.emplace_back();
             auto& objects = page.bands.back().objects;
             objects.push_back(Memo(QStringLiteral("Wide"), QRectF(10, 10, 100, 5), QStringLiteral("wide")));
-            objects.push_back(Memo(QStringLiteral("A"), QRectF(10.5, 15, 40, 5), QStringLiteral("a"))); // 0.5 mm off
+            objects.push_back(
+                Memo(QStringLiteral("A"), QRectF(10.5, 15, 40, 5), QStringLiteral("a"))); // 0.5 mm off
             objects.push_back(Memo(QStringLiteral("B"), QRectF(50, 15, 60, 5), QStringLiteral("b")));
-            objects.push_back(Memo(QStringLiteral("Over"), QRectF(50, 15, 20, 5), QStringLiteral("over"))); // on B
-            objects.push_back(Memo(QStringLiteral("Empty"), QRectF(120, 15, 20, 5), QString()));     // nothing to show
+            objects.push_back(
+                Memo(QStringLiteral("Over"), QRectF(50, 15, 20, 5), QStringLiteral("over"))); // on B
+            objects.push_back(
+                Memo(QStringLiteral("Empty"), QRectF(120, 15, 20, 5), QString())); // nothing to show
         }
         const XlsxLayout layout = LayoutSheet(report, {0, 1});
         // B and "Over" overlap: they are placed where their texts stand, at the left of their
@@ -180,7 +203,7 @@ private slots:
         QCOMPARE(a.row, wide.row + 1);
         const XlsxCell& b = layout.cells[2];
         QCOMPARE(b.col, 1);
-        QCOMPARE(b.text, QStringLiteral("b over"));  // texts drawn over each other share the cell
+        QCOMPARE(b.text, QStringLiteral("b over")); // texts drawn over each other share the cell
         QCOMPARE(layout.cells[3].row, layout.pageFirstRows[1]);
     }
 
@@ -192,8 +215,10 @@ private slots:
         report.pages.push_back(PreparedPage{});
         report.pages[0].paperSize = QSizeF(210, 300000);
         report.pages[0].bands.emplace_back();
-        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("a")));
-        report.pages[0].bands[0].objects.push_back(Memo(QStringLiteral("B"), QRectF(10, 400, 50, 5), QStringLiteral("b")));
+        report.pages[0].bands[0].objects.push_back(
+            Memo(QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("a")));
+        report.pages[0].bands[0].objects.push_back(
+            Memo(QStringLiteral("B"), QRectF(10, 400, 50, 5), QStringLiteral("b")));
         const XlsxLayout layout = LayoutSheet(report, {0});
         QVERIFY2(layout.rowHeightsMm.size() <= 6, qPrintable(QString::number(layout.rowHeightsMm.size())));
         QCOMPARE(std::accumulate(layout.rowHeightsMm.begin(), layout.rowHeightsMm.end(), 0.0), 395.0);
@@ -202,8 +227,8 @@ private slots:
     void writes_texts_numbers_and_merges_by_position()
     {
         PreparedReport report = SampleReport(3);
-        report.pages[1].bands[1].objects.push_back(
-            NumberMemo(QRectF(150, 36, 50, 6), QStringLiteral(u"合計: 99.00"), 99.0, QStringLiteral("%2.2f")));
+        report.pages[1].bands[1].objects.push_back(NumberMemo(
+            QRectF(150, 36, 50, 6), QStringLiteral(u"合計: 99.00"), 99.0, QStringLiteral("%2.2f")));
         const QString written = ExportXlsx(report, QStringLiteral("1-2"), Path(QStringLiteral("FRExcel1")));
         QCOMPARE(written, Path(QStringLiteral("FRExcel1.xlsx")));
         const Sheet sheet = ReadSheet(written);
@@ -219,7 +244,8 @@ private slots:
         QVERIFY(sheet.merges.contains(QStringLiteral("C4:E4")));
         // Page 2 starts after a manual page break and repeats the layout.
         const QString secondPageRow = QRegularExpression(QStringLiteral("<brk id=\"(\\d+)\""))
-                                          .match(QString::fromUtf8(sheet.xml)).captured(1);
+                                          .match(QString::fromUtf8(sheet.xml))
+                                          .captured(1);
         const int firstRow = secondPageRow.toInt() + 1;
         QVERIFY(firstRow > 3);
         QCOMPARE(sheet.values.value(QStringLiteral("F%1").arg(firstRow)), QStringLiteral(u"s:第2頁/共3頁"));
@@ -239,7 +265,7 @@ private slots:
         QVERIFY(xf.value(amountStyle).contains(QStringLiteral("numFmtId=\"164\"")));
         QVERIFY(xf.value(amountStyle).contains(QStringLiteral("horizontal=\"right\"")));
         QVERIFY(styles.contains("<left style=\"thin\">"));
-        QVERIFY(styles.contains("rgb=\"FFC8DCFF\""));                 // the note's fill
+        QVERIFY(styles.contains("rgb=\"FFC8DCFF\"")); // the note's fill
     }
 
     void page_settings_and_pictures()
@@ -252,10 +278,11 @@ private slots:
         options.zoom = 75;
         const QString written = ExportXlsx(report, QString(), Path(QStringLiteral("settings.xlsx")), options);
         const QByteArray xml = Unzip(written, QStringLiteral("xl/worksheets/sheet1.xml"));
-        const QString pageSetup = QRegularExpression(QStringLiteral("<pageSetup [^>]*>")).match(QString::fromUtf8(xml)).captured();
+        const QString pageSetup =
+            QRegularExpression(QStringLiteral("<pageSetup [^>]*>")).match(QString::fromUtf8(xml)).captured();
         QVERIFY2(pageSetup.contains(QStringLiteral("paperSize=\"9\"")), qPrintable(pageSetup));
         QVERIFY(pageSetup.contains(QStringLiteral("orientation=\"landscape\"")));
-        QVERIFY(pageSetup.contains(QStringLiteral("fitToHeight=\"0\"")));   // one page wide, any number tall
+        QVERIFY(pageSetup.contains(QStringLiteral("fitToHeight=\"0\""))); // one page wide, any number tall
         QVERIFY(xml.contains("<pageSetUpPr fitToPage=\"1\"/>"));
         QVERIFY(xml.contains("<pageMargins left=\"1\" "));
         QVERIFY(xml.contains("zoomScale=\"75\""));
@@ -268,7 +295,8 @@ private slots:
         // 20 x 20 mm at 96 px per inch, in drawing units of 9525 per pixel.
         // 20 x 20 mm at 96 px per inch (75.6 px), in drawing units of 9525 per pixel, although
         // the picture reached 5.4 mm into the wider left margin.
-        const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>"))
+        const QRegularExpressionMatch ext = QRegularExpression(
+                                                QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>"))
                                                 .match(QString::fromLatin1(drawing));
         QVERIFY2(std::abs(ext.captured(1).toInt() / 9525.0 - 75.6) < 1.5, drawing.constData());
         QVERIFY(std::abs(ext.captured(2).toInt() / 9525.0 - 75.6) < 1.5);
@@ -276,7 +304,8 @@ private slots:
         options.pictures = false;
         const QString bare = ExportXlsx(report, QString(), Path(QStringLiteral("bare.xlsx")), options);
         QVERIFY(Unzip(bare, QStringLiteral("xl/drawings/drawing1.xml")).isEmpty());
-        QCOMPARE(ReadSheet(bare).values.value(QStringLiteral("A1")), ReadSheet(written).values.value(QStringLiteral("A1")));
+        QCOMPARE(ReadSheet(bare).values.value(QStringLiteral("A1")),
+                 ReadSheet(written).values.value(QStringLiteral("A1")));
     }
 
     void overlapping_memos_lines_and_dates_read_back_as_on_the_page()
@@ -291,7 +320,8 @@ private slots:
         title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         title.font.setBold(true);
         objects.push_back(title);
-        PreparedMemo pageNo = Memo(QStringLiteral("PageNo"), QRectF(150, 10, 50, 8), QStringLiteral(u"第1頁/共1頁"));
+        PreparedMemo pageNo = Memo(QStringLiteral("PageNo"), QRectF(150, 10, 50, 8),
+                                   QStringLiteral(u"第1頁/共1頁"));
         pageNo.alignment = Qt::AlignRight | Qt::AlignVCenter;
         objects.push_back(pageNo);
         PreparedLine rule;
@@ -301,21 +331,25 @@ private slots:
         objects.push_back(rule);
         // A subtotal: its label and a right-aligned bold amount in the same box.
         objects.push_back(Memo(QStringLiteral("Label"), QRectF(10, 22, 190, 6), QStringLiteral(u"小計")));
-        PreparedMemo amount = NumberMemo(QRectF(10, 22, 190, 6), QStringLiteral("1,234.50"), 1234.5, QStringLiteral("%2.2n"));
+        PreparedMemo amount = NumberMemo(QRectF(10, 22, 190, 6), QStringLiteral("1,234.50"), 1234.5,
+                                         QStringLiteral("%2.2n"));
         amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
         amount.font.setBold(true);
         objects.push_back(amount);
         // Dates: a Gregorian one stays a date, a Republic-of-China one keeps its text.
-        objects.push_back(Memo(QStringLiteral("Date"), QRectF(10, 30, 40, 6), QStringLiteral("2024/03/05"), QDate(2024, 3, 5),
+        objects.push_back(Memo(QStringLiteral("Date"), QRectF(10, 30, 40, 6), QStringLiteral("2024/03/05"),
+                               QDate(2024, 3, 5),
                                DisplayFormat{FormatKind::DateTime, QStringLiteral("yyyy/mm/dd")}));
-        objects.push_back(Memo(QStringLiteral("Roc"), QRectF(60, 30, 40, 6), QStringLiteral("113/03/05"), QDate(2024, 3, 5),
+        objects.push_back(Memo(QStringLiteral("Roc"), QRectF(60, 30, 40, 6), QStringLiteral("113/03/05"),
+                               QDate(2024, 3, 5),
                                DisplayFormat{FormatKind::DateTime, QStringLiteral("eee/mm/dd")}));
 
         const QString written = ExportXlsx(report, QString(), Path(QStringLiteral("faithful.xlsx")));
         const QJsonObject book = ReadBack(written);
         if (book.isEmpty())
             QSKIP("python3-openpyxl is not installed");
-        QVERIFY2(!book.contains(QStringLiteral("error")), qPrintable(book.value(QStringLiteral("error")).toString()));
+        QVERIFY2(!book.contains(QStringLiteral("error")),
+                 qPrintable(book.value(QStringLiteral("error")).toString()));
         const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
         const auto find = [&cells](const QJsonValue& value) {
             for (auto it = cells.begin(); it != cells.end(); ++it)
@@ -330,7 +364,8 @@ private slots:
         const QJsonObject pageCell = find(QStringLiteral(u"第1頁/共1頁"));
         QCOMPARE(pageCell.value(QStringLiteral("align")).toString(), QStringLiteral("right"));
         QVERIFY(!pageCell.value(QStringLiteral("bold")).toBool());
-        QCOMPARE(find(QStringLiteral(u"小計")).value(QStringLiteral("align")).toString(), QStringLiteral("left"));
+        QCOMPARE(find(QStringLiteral(u"小計")).value(QStringLiteral("align")).toString(),
+                 QStringLiteral("left"));
         const QJsonObject amountCell = find(1234.5);
         QVERIFY(amountCell.value(QStringLiteral("bold")).toBool());
         QCOMPARE(amountCell.value(QStringLiteral("align")).toString(), QStringLiteral("right"));
@@ -338,13 +373,18 @@ private slots:
         // The rule under the header is a border along the whole width.
         int ruled = 0;
         for (const QJsonValue& cell : cells)
-            ruled += cell.toObject().value(QStringLiteral("border")).toObject().value(QStringLiteral("top")).toString()
-                     == QStringLiteral("medium");
+            ruled += cell.toObject()
+                         .value(QStringLiteral("border"))
+                         .toObject()
+                         .value(QStringLiteral("top"))
+                         .toString()
+                == QStringLiteral("medium");
         QVERIFY2(ruled >= 3, QJsonDocument(cells).toJson().constData());
         const QJsonObject date = find(QStringLiteral("2024-03-05T00:00:00"));
         QCOMPARE(date.value(QStringLiteral("type")).toString(), QStringLiteral("datetime"));
         QCOMPARE(date.value(QStringLiteral("format")).toString(), QStringLiteral("yyyy/mm/dd"));
-        QCOMPARE(find(QStringLiteral("113/03/05")).value(QStringLiteral("type")).toString(), QStringLiteral("str"));
+        QCOMPARE(find(QStringLiteral("113/03/05")).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("str"));
         // Printed one page wide.
         QVERIFY(book.value(QStringLiteral("fitToPage")).toBool());
         QCOMPARE(book.value(QStringLiteral("fitToWidth")).toInt(), 1);
@@ -365,7 +405,8 @@ private slots:
     {
         const QString target = Path(QStringLiteral("fail.xlsx"));
         QVERIFY_THROWS_EXCEPTION(ExportError, ExportXlsx(SampleReport(1), QStringLiteral("2"), target));
-        QVERIFY_THROWS_EXCEPTION(ExportError, ExportXlsx(SampleReport(1), QString(), Path(QStringLiteral("nope/fail.xlsx"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ExportError, ExportXlsx(SampleReport(1), QString(), Path(QStringLiteral("nope/fail.xlsx"))));
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.part")}, QDir::Files).size(), 0);
     }

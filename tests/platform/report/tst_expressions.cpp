@@ -29,8 +29,10 @@ private:
             report.variables.AddCategory(QStringLiteral("KX"));
             report.variables.Set(QStringLiteral("KX"), QStringLiteral("_Comp"), QStringLiteral("'001'"));
             report.variables.Set(QStringLiteral("KX"), QStringLiteral("_QTI"), QStringLiteral("2"));
-            report.variables.Set(QStringLiteral("KX"), QStringLiteral("c13"), QStringLiteral(" Chr(13) + Chr(10) "));
-            report.variables.Set(QStringLiteral("KX"), QStringLiteral("Label"), QStringLiteral("'No. ' + _Comp"));
+            report.variables.Set(QStringLiteral("KX"), QStringLiteral("c13"),
+                                 QStringLiteral(" Chr(13) + Chr(10) "));
+            report.variables.Set(QStringLiteral("KX"), QStringLiteral("Label"),
+                                 QStringLiteral("'No. ' + _Comp"));
         }
     };
 
@@ -69,15 +71,18 @@ void TestExpressions::evaluates_data()
     QTest::newRow("char codes") << "'A'#13#10'B'" << QVariant(QStringLiteral("A\r\nB"));
     QTest::newRow("number + text") << "'No.' + 5" << QVariant(QStringLiteral("No.5"));
     QTest::newRow("IIF true") << "IIF(2 > 1, 'yes', 'no')" << QVariant(QStringLiteral("yes"));
-    QTest::newRow("IIF only the branch taken") << "IIF(1 = 1, 'ok', Nope(1))" << QVariant(QStringLiteral("ok"));
+    QTest::newRow("IIF only the branch taken")
+        << "IIF(1 = 1, 'ok', Nope(1))" << QVariant(QStringLiteral("ok"));
     // fields, in every spelling templates use
     QTest::newRow("field") << "HVED.\"NO_DH\"" << QVariant(QStringLiteral("O0001"));
     QTest::newRow("field in angles") << "<HVED.\"NO_DH\">" << QVariant(QStringLiteral("O0001"));
     QTest::newRow("field any case") << "hved.no_dh" << QVariant(QStringLiteral("O0001"));
     QTest::newRow("field arithmetic") << "<HVED.\"AMO_DH\"> * 2" << QVariant(2 * 203);
     QTest::newRow("field >= glued") << "<HVED.\"AMO_DH\">=203" << QVariant(true);
-    QTest::newRow("date field") << "FormatDateTime('yyyy/mm/dd', <HVED.\"DAT_DH\">)" << QVariant(QStringLiteral("2024/03/01"));
-    QTest::newRow("era date") << "FormatDateTime('eee/mm/dd', <HVED.\"DAT_DH\">)" << QVariant(QStringLiteral("113/03/01"));
+    QTest::newRow("date field") << "FormatDateTime('yyyy/mm/dd', <HVED.\"DAT_DH\">)"
+                                << QVariant(QStringLiteral("2024/03/01"));
+    QTest::newRow("era date") << "FormatDateTime('eee/mm/dd', <HVED.\"DAT_DH\">)"
+                              << QVariant(QStringLiteral("113/03/01"));
     QTest::newRow("date equality") << "<HVED.\"DAT_DH\"> = EncodeDate(2024, 3, 1)" << QVariant(true);
     // variables are expressions themselves
     QTest::newRow("text variable") << "_Comp" << QVariant(QStringLiteral("001"));
@@ -98,7 +103,8 @@ void TestExpressions::evaluates_data()
     QTest::newRow("nested brackets") << "[Page#] + 1" << QVariant(1);
     QTest::newRow("function without parentheses") << "YearOf(Date) > 2000" << QVariant(true);
     QTest::newRow("time of day") << "FormatDateTime('yyyy', Time)" << QVariant(QStringLiteral("1899"));
-    QTest::newRow("time survives the script") << "IIF(1 = 1, EncodeDate(1899, 12, 30), 0)" << QVariant(QTime(0, 0));
+    QTest::newRow("time survives the script")
+        << "IIF(1 = 1, EncodeDate(1899, 12, 30), 0)" << QVariant(QTime(0, 0));
 }
 
 void TestExpressions::evaluates()
@@ -134,15 +140,24 @@ void TestExpressions::rejects_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("mentioned"); // the message names the culprit
-    QTest::newRow("dangling operator") << "1 +" << "1 +";
-    QTest::newRow("open string") << "'abc" << "'abc";
-    QTest::newRow("missing field") << "HVED.\"NOPE_DH\"" << "NOPE_DH";
-    QTest::newRow("unbound dataset") << "<XYZ.\"A\">" << "XYZ";
-    QTest::newRow("unknown name in angles") << "<Nobody>" << "Nobody";
-    QTest::newRow("too few arguments") << "Copy('abc')" << "Copy";
-    QTest::newRow("IIF arity") << "IIF(1, 2)" << "IIF";
-    QTest::newRow("count without band") << "COUNT()" << "COUNT";
-    QTest::newRow("bad date") << "YearOf('not a date')" << "not a date";
+    QTest::newRow("dangling operator") << "1 +"
+                                       << "1 +";
+    QTest::newRow("open string") << "'abc"
+                                 << "'abc";
+    QTest::newRow("missing field") << "HVED.\"NOPE_DH\""
+                                   << "NOPE_DH";
+    QTest::newRow("unbound dataset") << "<XYZ.\"A\">"
+                                     << "XYZ";
+    QTest::newRow("unknown name in angles") << "<Nobody>"
+                                            << "Nobody";
+    QTest::newRow("too few arguments") << "Copy('abc')"
+                                       << "Copy";
+    QTest::newRow("IIF arity") << "IIF(1, 2)"
+                               << "IIF";
+    QTest::newRow("count without band") << "COUNT()"
+                                        << "COUNT";
+    QTest::newRow("bad date") << "YearOf('not a date')"
+                              << "not a date";
 }
 
 void TestExpressions::rejects()
@@ -161,8 +176,8 @@ void TestExpressions::rejects()
 
 void TestExpressions::splitsMemoText()
 {
-    const std::vector<MemoTextPart> parts =
-        SplitMemoText(QStringLiteral("第 [Page#] 頁 [IIF([Page#] = 1, ']', 'x')] [] [open"));
+    const std::vector<MemoTextPart> parts = SplitMemoText(
+        QStringLiteral("第 [Page#] 頁 [IIF([Page#] = 1, ']', 'x')] [] [open"));
     QCOMPARE(parts.size(), size_t(5));
     QCOMPARE(parts[0].text, QStringLiteral("第 "));
     QVERIFY(parts[1].expression);
@@ -177,8 +192,8 @@ void TestExpressions::splitsMemoText()
 
 void TestExpressions::parsesDeclarations()
 {
-    const ScriptFunction rounded =
-        ParseDeclaration(QStringLiteral("function Rounded(nV: Double; nDec: Integer=0; cRnd: Char='1'): Double;"));
+    const ScriptFunction rounded = ParseDeclaration(
+        QStringLiteral("function Rounded(nV: Double; nDec: Integer=0; cRnd: Char='1'): Double;"));
     QCOMPARE(rounded.name, QStringLiteral("Rounded"));
     QVERIFY(!rounded.procedure);
     QCOMPARE(rounded.resultType, QStringLiteral("Double"));
@@ -187,8 +202,9 @@ void TestExpressions::parsesDeclarations()
     QCOMPARE(rounded.params[1].defaultValue.toInt(), 0);
     QCOMPARE(rounded.params[2].defaultValue.toString(), QStringLiteral("1"));
 
-    const ScriptFunction fax = ParseDeclaration(QStringLiteral(
-        "procedure FaxItemAdd( cID , cName , cFaxNum ,cMail : string ;BeginPage ,EndPage :Integer ; cPW : String = '' );"));
+    const ScriptFunction fax = ParseDeclaration(
+        QStringLiteral("procedure FaxItemAdd( cID , cName , cFaxNum ,cMail : string ;BeginPage ,EndPage "
+                       ":Integer ; cPW : String = '' );"));
     QVERIFY(fax.procedure);
     QCOMPARE(fax.params.size(), size_t(7));
     QCOMPARE(fax.params[3].name, QStringLiteral("cMail"));
@@ -196,11 +212,15 @@ void TestExpressions::parsesDeclarations()
     QVERIFY(fax.params[6].hasDefault);
     QCOMPARE(fax.params[6].defaultValue.toString(), QString());
 
-    QCOMPARE(ParseDeclaration(QStringLiteral("procedure OLEFromFile(cObjName : String ; cFilePath : String )")).params.size(),
-             size_t(2));
+    QCOMPARE(
+        ParseDeclaration(QStringLiteral("procedure OLEFromFile(cObjName : String ; cFilePath : String )"))
+            .params.size(),
+        size_t(2));
     QCOMPARE(ParseDeclaration(QStringLiteral("procedure FaxItemClear( );")).params.size(), size_t(0));
-    QCOMPARE(ParseDeclaration(QStringLiteral("Function LG3(cTXT: string ) : string ;")).resultType, QStringLiteral("string"));
-    QCOMPARE(ParseDeclaration(QStringLiteral("function _C(nID : integer): Variant; ")).name, QStringLiteral("_C"));
+    QCOMPARE(ParseDeclaration(QStringLiteral("Function LG3(cTXT: string ) : string ;")).resultType,
+             QStringLiteral("string"));
+    QCOMPARE(ParseDeclaration(QStringLiteral("function _C(nID : integer): Variant; ")).name,
+             QStringLiteral("_C"));
 
     QVERIFY_THROWS_EXCEPTION(ScriptError, ParseDeclaration(QStringLiteral("function NoResult(a: Integer);")));
     QVERIFY_THROWS_EXCEPTION(ScriptError, ParseDeclaration(QStringLiteral("var X: Integer;")));
@@ -211,9 +231,11 @@ void TestExpressions::registryKeepsCategoriesInOrder()
     FunctionRegistry registry;
     registry.Add(QStringLiteral("function B1: Integer"), QStringLiteral("KX"), QStringLiteral("b"));
     registry.Add(QStringLiteral("function A1: Integer"), QStringLiteral("ctOther"), QStringLiteral("a"));
-    registry.Add(QStringLiteral("function B2(x: Integer): Integer"), QStringLiteral("KX"), QStringLiteral(u"取得"));
+    registry.Add(QStringLiteral("function B2(x: Integer): Integer"), QStringLiteral("KX"),
+                 QStringLiteral(u"取得"));
     // Registering again replaces the entry where it stands.
-    registry.Add(QStringLiteral("function b1(x: String): String"), QStringLiteral("KX"), QStringLiteral("b again"));
+    registry.Add(QStringLiteral("function b1(x: String): String"), QStringLiteral("KX"),
+                 QStringLiteral("b again"));
     QCOMPARE(registry.Categories(), QStringList({QStringLiteral("KX"), QStringLiteral("ctOther")}));
     const auto kx = registry.InCategory(QStringLiteral("KX"));
     QCOMPARE(kx.size(), size_t(2));
@@ -259,7 +281,8 @@ void TestExpressions::userFunctionsReachEarlierHandlers()
         }
         return earlier ? earlier(name, params) : QVariant();
     };
-    f.report.script = QStringLiteral("function FromScript() { return ModuleName('7') + '/' + Rounded(1.005, 2); }");
+    f.report.script = QStringLiteral(
+        "function FromScript() { return ModuleName('7') + '/' + Rounded(1.005, 2); }");
 
     ReportEngine engine(f.report, registry);
     QCOMPARE(engine.Calc(QStringLiteral("rounded(2.345, 2)")).toDouble(), 2.35);
@@ -267,8 +290,9 @@ void TestExpressions::userFunctionsReachEarlierHandlers()
     QCOMPARE(engine.Calc(QStringLiteral("ModuleName('A')")).toString(), QStringLiteral("M-A"));
     QCOMPARE(engine.Calc(QStringLiteral("Unregistered(4)")).toInt(), 40);
     QCOMPARE(engine.Calc(QStringLiteral("FromScript()")).toString(), QStringLiteral("M-7/2.35"));
-    QCOMPARE(earlierCalls, QStringList({QStringLiteral("ModuleName"), QStringLiteral("Unregistered"),
-                                        QStringLiteral("ModuleName")}));
+    QCOMPARE(earlierCalls,
+             QStringList({QStringLiteral("ModuleName"), QStringLiteral("Unregistered"),
+                          QStringLiteral("ModuleName")}));
 }
 
 void TestExpressions::unknownFunctionWithoutHandlerIsAnError()
@@ -288,7 +312,8 @@ void TestExpressions::scriptSeesObjectsVariablesAndFunctions()
 {
     Fixture f;
     ReportPage* page = f.report.ReportPages().front();
-    Band* band = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10, QStringLiteral("HVED"));
+    Band* band = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10,
+                         QStringLiteral("HVED"));
     AddMemo(band, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 5});
     f.report.script = QStringLiteral(R"JS(
 var rows = 0;
@@ -313,7 +338,7 @@ function mmNoOnBeforePrint(Sender) {
     QCOMPARE(memos[0]->text, QStringLiteral("O0001/001/y/1"));
     QVERIFY(!memos[0]->font.bold()); // 203
     QCOMPARE(memos[1]->text, QStringLiteral("O0002/001/y/1"));
-    QVERIFY(memos[1]->font.bold());  // 403
+    QVERIFY(memos[1]->font.bold()); // 403
     // Set keeps non-text values as literals.
     engine.Script().SetVariable(QStringLiteral("Count"), 12);
     QCOMPARE(engine.Calc(QStringLiteral("Count + 1")).toInt(), 13);

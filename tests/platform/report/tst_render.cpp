@@ -13,7 +13,8 @@ namespace {
 double DarkShare(const QImage& image, const QRectF& mm, double dpi)
 {
     const double k = dpi / 25.4;
-    const QRect r = QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k).toAlignedRect()
+    const QRect r = QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k)
+                        .toAlignedRect()
                         .intersected(image.rect());
     int dark = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -48,11 +49,11 @@ private slots:
         QCOMPARE(image.height(), qRound(297 / 25.4 * dpi));
         QCOMPARE(image.dotsPerMeterX(), qRound(dpi / 0.0254));
 
-        QVERIFY(DarkShare(image, QRectF(22, 252, 16, 16), dpi) > 0.95);           // the picture
-        QVERIFY(DarkShare(image, QRectF(60, 22, 100, 6), dpi) == 0);               // blank paper
-        QVERIFY(DarkShare(image, QRectF(100, 19.6, 20, 0.8), dpi) > 0.25);        // the rule
-        QVERIFY(DarkShare(image, QRectF(11, 30.5, 30, 5), dpi) > 0.005);          // text of Code
-        QVERIFY(DarkShare(image, QRectF(9.8, 29.85, 0.4, 6.3), dpi) > 0.3);       // its left frame
+        QVERIFY(DarkShare(image, QRectF(22, 252, 16, 16), dpi) > 0.95); // the picture
+        QVERIFY(DarkShare(image, QRectF(60, 22, 100, 6), dpi) == 0); // blank paper
+        QVERIFY(DarkShare(image, QRectF(100, 19.6, 20, 0.8), dpi) > 0.25); // the rule
+        QVERIFY(DarkShare(image, QRectF(11, 30.5, 30, 5), dpi) > 0.005); // text of Code
+        QVERIFY(DarkShare(image, QRectF(9.8, 29.85, 0.4, 6.3), dpi) > 0.3); // its left frame
         QCOMPARE(QColor(PixelAtMm(image, QPointF(108, 260), dpi)), QColor(200, 220, 255)); // fill
     }
 
@@ -62,7 +63,8 @@ private slots:
         // font size in millimetres, whatever the resolution.
         PreparedPage page;
         page.bands.emplace_back();
-        PreparedMemo amount = Memo(QStringLiteral("Amount"), QRectF(100, 50, 80, 20), QStringLiteral("88888"));
+        PreparedMemo amount = Memo(QStringLiteral("Amount"), QRectF(100, 50, 80, 20),
+                                   QStringLiteral("88888"));
         amount.font.setPointSizeF(36); // 12.7 mm em
         amount.alignment = Qt::AlignRight | Qt::AlignTop;
         page.bands.back().objects.push_back(amount);
@@ -73,8 +75,10 @@ private slots:
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     if (qGray(image.pixel(x, y)) < 128) {
-                        left = std::min(left, x); right = std::max(right, x);
-                        top = std::min(top, y); bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
                     }
             QVERIFY(right > 0);
             QVERIFY2(std::abs(right / k - (180 - kMemoGapXMm)) < 1.5, qPrintable(QString::number(right / k)));
@@ -96,10 +100,10 @@ private slots:
         QPainter painter(&canvas);
         RenderPage(painter, page, QRectF(100, 50, 210, 297));
         painter.end();
-        QCOMPARE(QColor(canvas.pixel(50, 200)), QColor(Qt::gray));   // left of the page
-        QCOMPARE(QColor(canvas.pixel(500, 200)), QColor(Qt::gray));  // right of the page
-        QCOMPARE(QColor(canvas.pixel(200, 160)), QColor(Qt::red));   // the wide memo on the page
-        QCOMPARE(QColor(canvas.pixel(200, 60)), QColor(Qt::white));  // paper
+        QCOMPARE(QColor(canvas.pixel(50, 200)), QColor(Qt::gray)); // left of the page
+        QCOMPARE(QColor(canvas.pixel(500, 200)), QColor(Qt::gray)); // right of the page
+        QCOMPARE(QColor(canvas.pixel(200, 160)), QColor(Qt::red)); // the wide memo on the page
+        QCOMPARE(QColor(canvas.pixel(200, 60)), QColor(Qt::white)); // paper
     }
 
     void options_switch_off_pictures_and_colours()

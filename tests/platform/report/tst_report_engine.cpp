@@ -70,32 +70,40 @@ struct SalesReport {
         Band* header = AddBand(page, BandType::PageHeader, QStringLiteral("PageHeader1"), 0, 20);
         header->KXExportClass = TKXExportClass::ebcDoNot;
         AddMemo(header, QStringLiteral("mmTitle"), QStringLiteral(u"銷售訂單"), {0, 0, 190, 10});
-        AddMemo(header, QStringLiteral("mmPageOf"), QStringLiteral(u"第 [Page#] 頁，共 [TotalPages#] 頁"), {120, 10, 70, 8});
+        AddMemo(header, QStringLiteral("mmPageOf"), QStringLiteral(u"第 [Page#] 頁，共 [TotalPages#] 頁"),
+                {120, 10, 70, 8});
 
-        master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 30, 10, QStringLiteral("HVED"));
+        master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 30, 10,
+                         QStringLiteral("HVED"));
         master->KXExportClass = TKXExportClass::ebcMaster;
         AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 6});
-        MemoView* date = AddMemo(master, QStringLiteral("mmDate"), QStringLiteral("[HVED.\"DAT_DH\"]"), {32, 0, 30, 6});
+        MemoView* date = AddMemo(master, QStringLiteral("mmDate"), QStringLiteral("[HVED.\"DAT_DH\"]"),
+                                 {32, 0, 30, 6});
         date->formats = {{FormatKind::DateTime, QStringLiteral("yyyy/mm/dd"), TfrxKXFieldKind::skDAT}};
-        MemoView* amount = AddMemo(master, QStringLiteral("mmAmount"), QStringLiteral("[HVED.\"AMO_DH\"]"), {150, 0, 40, 6});
+        MemoView* amount = AddMemo(master, QStringLiteral("mmAmount"), QStringLiteral("[HVED.\"AMO_DH\"]"),
+                                   {150, 0, 40, 6});
         amount->formats = {{FormatKind::Number, QStringLiteral("%2.2n"), TfrxKXFieldKind::skMTI}};
         amount->hAlign = HAlign::haRight;
 
-        Band* detail = AddBand(page, BandType::DetailData, QStringLiteral("DetailData1"), 50, 6, QStringLiteral("VED"));
+        Band* detail = AddBand(page, BandType::DetailData, QStringLiteral("DetailData1"), 50, 6,
+                               QStringLiteral("VED"));
         detail->condition = QStringLiteral("<VED.\"NO_D\"> = <HVED.\"NO_DH\">");
         detail->KXExportClass = TKXExportClass::ebcMaster;
         AddMemo(detail, QStringLiteral("mmItem"), QStringLiteral("[Line#]. [VED.\"PRO_D\"]"), {5, 0, 80, 6});
         AddMemo(detail, QStringLiteral("mmLineAmount"), QStringLiteral("[VED.\"AM_D\"]"), {150, 0, 40, 6});
 
         Band* footer = AddBand(page, BandType::Footer, QStringLiteral("Footer1"), 60, 8);
-        AddMemo(footer, QStringLiteral("mmOrderTotal"), QStringLiteral(u"小計 [SUM(<VED.\"AM_D\">)]"), {110, 0, 80, 6});
+        AddMemo(footer, QStringLiteral("mmOrderTotal"), QStringLiteral(u"小計 [SUM(<VED.\"AM_D\">)]"),
+                {110, 0, 80, 6});
 
         Band* summary = AddBand(page, BandType::ReportSummary, QStringLiteral("ReportSummary1"), 70, 12);
-        AddMemo(summary, QStringLiteral("mmGrandTotal"), QStringLiteral("[SUM(<HVED.\"AMO_DH\">, MasterData1)]"), {110, 0, 80, 6});
+        AddMemo(summary, QStringLiteral("mmGrandTotal"),
+                QStringLiteral("[SUM(<HVED.\"AMO_DH\">, MasterData1)]"), {110, 0, 80, 6});
         AddMemo(summary, QStringLiteral("mmOrders"), QStringLiteral("[COUNT(MasterData1)]"), {0, 0, 40, 6});
 
         Band* pageFooter = AddBand(page, BandType::PageFooter, QStringLiteral("PageFooter1"), 90, 10);
-        AddMemo(pageFooter, QStringLiteral("mmFooter"), QStringLiteral("[Page#]/[TotalPages#]"), {0, 2, 40, 6});
+        AddMemo(pageFooter, QStringLiteral("mmFooter"), QStringLiteral("[Page#]/[TotalPages#]"),
+                {0, 2, 40, 6});
     }
 };
 
@@ -151,7 +159,8 @@ void TestReportEngine::masterDetailAcrossPages()
         const PreparedBand& last = page.bands.back();
         QCOMPARE(last.type, BandType::PageFooter);
         QCOMPARE(last.rect.top(), kBottom - 10);
-        QCOMPARE(MemoIn(last, QStringLiteral("mmFooter"))->text, QStringLiteral("%1/%2").arg(p + 1).arg(expectedPages));
+        QCOMPARE(MemoIn(last, QStringLiteral("mmFooter"))->text,
+                 QStringLiteral("%1/%2").arg(p + 1).arg(expectedPages));
         // Bands follow each other without gaps or overlaps and stay above the page footer.
         double y = kTop;
         for (size_t b = 0; b + 1 < page.bands.size(); ++b) {
@@ -180,7 +189,8 @@ void TestReportEngine::masterDetailAcrossPages()
         QCOMPARE(m.exportClass, TKXExportClass::ebcMaster);
         QCOMPARE(m.dataRow, i + 1);
         QCOMPARE(MemoIn(m, QStringLiteral("mmNo"))->text, OrderNo(i));
-        QCOMPARE(MemoIn(m, QStringLiteral("mmDate"))->text, QStringLiteral("2024/03/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(MemoIn(m, QStringLiteral("mmDate"))->text,
+                 QStringLiteral("2024/03/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
         const PreparedMemo* amount = MemoIn(m, QStringLiteral("mmAmount"));
         QCOMPARE(amount->value.toDouble(), s.data.orderTotals[size_t(i)]);
         QCOMPARE(amount->format.formatString, QStringLiteral("%2.2n"));
@@ -213,10 +223,12 @@ void TestReportEngine::pagesAreNumberedInBothPasses()
     report.BindDataset(QStringLiteral("HVED"), data.orders.get());
     Band* header = AddBand(page, BandType::PageHeader, QStringLiteral("PageHeader1"), 0, 20);
     AddMemo(header, QStringLiteral("mmPage"), QStringLiteral("[Page#]"), {0, 0, 20, 6});
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 30, 10, QStringLiteral("HVED"));
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 30, 10,
+                           QStringLiteral("HVED"));
     AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[Line#] [HVED.\"NO_DH\"]"), {0, 0, 40, 6});
     Band* footer = AddBand(page, BandType::PageFooter, QStringLiteral("PageFooter1"), 90, 10);
-    MemoView* of = AddMemo(footer, QStringLiteral("mmOf"), QStringLiteral("[Page#] / [TotalPages#]"), {0, 0, 40, 6});
+    MemoView* of = AddMemo(footer, QStringLiteral("mmOf"), QStringLiteral("[Page#] / [TotalPages#]"),
+                           {0, 0, 40, 6});
 
     // 247 mm of body hold 24 records: 100 records need 5 pages.
     QList<int> announced;
@@ -234,7 +246,8 @@ void TestReportEngine::pagesAreNumberedInBothPasses()
         const PreparedPage& pg = out.pages[size_t(p)];
         QCOMPARE(FindMemo(pg, QStringLiteral("mmPage"))->text, QString::number(p + 1));
         QCOMPARE(FindMemo(pg, QStringLiteral("mmOf"))->text, QStringLiteral("%1 / 5").arg(p + 1));
-        QCOMPARE(FindMemo(pg, QStringLiteral("mmNo"))->text, QStringLiteral("%1 %2").arg(p * 24 + 1).arg(OrderNo(p * 24)));
+        QCOMPARE(FindMemo(pg, QStringLiteral("mmNo"))->text,
+                 QStringLiteral("%1 %2").arg(p * 24 + 1).arg(OrderNo(p * 24)));
     }
     QCOMPARE(int(MemosOf(out.pages[4]).size()), 1 + 4 + 1);
 
@@ -255,17 +268,22 @@ void TestReportEngine::groupsTotalsAndOutline()
     // Orders O0001-O0009, O0010-O0019 and O0020-O0025 form three groups.
     Band* groupHeader = AddBand(page, BandType::GroupHeader, QStringLiteral("GroupHeader1"), 10, 8);
     groupHeader->condition = QStringLiteral("Copy(<HVED.\"NO_DH\">, 1, 4)");
-    AddMemo(groupHeader, QStringLiteral("mmGroup"), QStringLiteral("[Copy(<HVED.\"NO_DH\">, 1, 4)]"), {0, 0, 40, 6});
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 20, 10, QStringLiteral("HVED"));
-    MemoView* inRow = AddMemo(master, QStringLiteral("mmGroupInRow"), QStringLiteral("[Copy(<HVED.\"NO_DH\">, 1, 4)]"),
-                              {0, 0, 20, 6});
+    AddMemo(groupHeader, QStringLiteral("mmGroup"), QStringLiteral("[Copy(<HVED.\"NO_DH\">, 1, 4)]"),
+            {0, 0, 40, 6});
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 20, 10,
+                           QStringLiteral("HVED"));
+    MemoView* inRow = AddMemo(master, QStringLiteral("mmGroupInRow"),
+                              QStringLiteral("[Copy(<HVED.\"NO_DH\">, 1, 4)]"), {0, 0, 20, 6});
     inRow->suppressRepeated = true;
     Band* groupFooter = AddBand(page, BandType::GroupFooter, QStringLiteral("GroupFooter1"), 30, 8);
-    AddMemo(groupFooter, QStringLiteral("mmGroupTotal"), QStringLiteral("[SUM(<HVED.\"AMO_DH\">)]"), {0, 0, 40, 6});
-    AddMemo(groupFooter, QStringLiteral("mmGroupCount"), QStringLiteral("[COUNT(MasterData1)]"), {50, 0, 20, 6});
+    AddMemo(groupFooter, QStringLiteral("mmGroupTotal"), QStringLiteral("[SUM(<HVED.\"AMO_DH\">)]"),
+            {0, 0, 40, 6});
+    AddMemo(groupFooter, QStringLiteral("mmGroupCount"), QStringLiteral("[COUNT(MasterData1)]"),
+            {50, 0, 20, 6});
     AddMemo(groupFooter, QStringLiteral("mmLast"), QStringLiteral("[HVED.\"NO_DH\"]"), {80, 0, 30, 6});
     Band* pageFooter = AddBand(page, BandType::PageFooter, QStringLiteral("PageFooter1"), 40, 10);
-    AddMemo(pageFooter, QStringLiteral("mmPageTotal"), QStringLiteral("[SUM(<HVED.\"AMO_DH\">, MasterData1)]"), {0, 0, 40, 6});
+    AddMemo(pageFooter, QStringLiteral("mmPageTotal"),
+            QStringLiteral("[SUM(<HVED.\"AMO_DH\">, MasterData1)]"), {0, 0, 40, 6});
 
     PreparedReport out;
     ReportEngine engine(report);
@@ -278,7 +296,8 @@ void TestReportEngine::groupsTotalsAndOutline()
         for (int i = bounds[g]; i < bounds[g + 1]; ++i)
             total += data.orderTotals[size_t(i)];
         QCOMPARE(MemoIn(*footers[size_t(g)], QStringLiteral("mmGroupTotal"))->value.toDouble(), total);
-        QCOMPARE(MemoIn(*footers[size_t(g)], QStringLiteral("mmGroupCount"))->text, QString::number(bounds[g + 1] - bounds[g]));
+        QCOMPARE(MemoIn(*footers[size_t(g)], QStringLiteral("mmGroupCount"))->text,
+                 QString::number(bounds[g + 1] - bounds[g]));
         // The footer shows the group's last record, not the next group's first.
         QCOMPARE(MemoIn(*footers[size_t(g)], QStringLiteral("mmLast"))->text, OrderNo(bounds[g + 1] - 1));
     }
@@ -332,12 +351,14 @@ void TestReportEngine::stretchingMemosGrowTheirBand()
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     report.BindDataset(QStringLiteral("HVED"), data.orders.get());
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 8, QStringLiteral("HVED"));
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 8,
+                           QStringLiteral("HVED"));
     master->stretch = true;
-    MemoView* note = AddMemo(master, QStringLiteral("mmNote"),
-                             QStringLiteral("[HVED.\"NO_DH\"] [IIF(<HVED.\"NO_DH\"> = 'O0002', "
-                                            "'long remark that wraps over several lines of this narrow memo', 'short')]"),
-                             {0, 0, 30, 6});
+    MemoView* note = AddMemo(
+        master, QStringLiteral("mmNote"),
+        QStringLiteral("[HVED.\"NO_DH\"] [IIF(<HVED.\"NO_DH\"> = 'O0002', "
+                       "'long remark that wraps over several lines of this narrow memo', 'short')]"),
+        {0, 0, 30, 6});
     note->stretch = true;
     AddMemo(master, QStringLiteral("mmFixed"), QStringLiteral("fixed"), {40, 0, 20, 6});
 
@@ -360,12 +381,14 @@ void TestReportEngine::childBandsNewPagesAndRepeatedValues()
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     report.BindDataset(QStringLiteral("HVED"), data.orders.get());
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10, QStringLiteral("HVED"));
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10,
+                           QStringLiteral("HVED"));
     master->startNewPage = true;
     master->child = QStringLiteral("Child1");
     AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 6});
     Band* child = AddBand(page, BandType::Child, QStringLiteral("Child1"), 20, 5);
-    MemoView* remark = AddMemo(child, QStringLiteral("mmRemark"), QStringLiteral("[HVED.\"REM_DH\"]"), {0, 0, 60, 5});
+    MemoView* remark = AddMemo(child, QStringLiteral("mmRemark"), QStringLiteral("[HVED.\"REM_DH\"]"),
+                               {0, 0, 60, 5});
     remark->suppressRepeated = true;
 
     PreparedReport out;
@@ -390,7 +413,8 @@ void TestReportEngine::autoWidthKeepsDesignBounds()
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 10);
-    MemoView* wide = AddMemo(title, QStringLiteral("mmWide"), QStringLiteral("A rather long title text"), {15, 0, 10, 6});
+    MemoView* wide = AddMemo(title, QStringLiteral("mmWide"), QStringLiteral("A rather long title text"),
+                             {15, 0, 10, 6});
     wide->autoWidth = true;
     MemoView* narrow = AddMemo(title, QStringLiteral("mmNarrow"), QStringLiteral("x"), {100, 0, 50, 6});
     narrow->autoWidth = true;
@@ -451,7 +475,8 @@ void TestReportEngine::paperSizeGuard()
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     report.BindDataset(QStringLiteral("HVED"), data.orders.get());
     AddBand(page, BandType::PageHeader, QStringLiteral("PageHeader1"), 0, headerHeight);
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 10, rowHeight, QStringLiteral("HVED"));
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 10, rowHeight,
+                           QStringLiteral("HVED"));
     AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 6});
     int calls = 0;
     bool flagDuringCall = false;
@@ -503,7 +528,8 @@ void TestReportEngine::stopRequestEndsTheRun()
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
     report.BindDataset(QStringLiteral("HVED"), data.orders.get());
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10, QStringLiteral("HVED"));
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10,
+                           QStringLiteral("HVED"));
     AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 6});
     bool runningInCallback = false;
     PrepareOptions options;
@@ -531,8 +557,10 @@ void TestReportEngine::templateFaultsAreReported()
     OrderData data = MakeOrders(2, 0);
     Report report;
     ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
-    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10, QStringLiteral("HVED"));
-    MemoView* memo = AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"), {0, 0, 30, 6});
+    Band* master = AddBand(page, BandType::MasterData, QStringLiteral("MasterData1"), 0, 10,
+                           QStringLiteral("HVED"));
+    MemoView* memo = AddMemo(master, QStringLiteral("mmNo"), QStringLiteral("[HVED.\"NO_DH\"]"),
+                             {0, 0, 30, 6});
     PreparedReport out;
     ReportEngine engine(report);
     // Not bound yet.

@@ -124,8 +124,7 @@ void ReportModelTest::paperFollowsCodeAndOrientation()
 
     // Turning the page swaps width and height; the code stays.
     page.SetOrientation(landscape ? Orientation::Portrait : Orientation::Landscape);
-    QCOMPARE(page.PaperSize(), (landscape && code == kPaperCustom ? size.transposed() : size)
-                                   .transposed());
+    QCOMPARE(page.PaperSize(), (landscape && code == kPaperCustom ? size.transposed() : size).transposed());
     QCOMPARE(page.paperCode, code);
 
     // A size given by hand finds its code, either way round.
@@ -142,14 +141,13 @@ void ReportModelTest::variablesKeepTheirCategories()
     variables.Set(u"_Comp"_s, u"'01'"_s);
     variables.Set(u" Report"_s, QString());
     variables.Set(u"NoteDate"_s, u"' (1130517 08:30)'"_s);
-    variables.Set(u"_qti"_s, u"3"_s);                     // same variable, any case
-    variables.Set(u"KX"_s, u"_PTI"_s, u"2"_s);            // last of KX, before Report
-    variables.Set(QString(), u"Top"_s, u"1"_s);           // before every category
-    variables.Set(u" KX"_s, QString());                    // exists already
+    variables.Set(u"_qti"_s, u"3"_s); // same variable, any case
+    variables.Set(u"KX"_s, u"_PTI"_s, u"2"_s); // last of KX, before Report
+    variables.Set(QString(), u"Top"_s, u"1"_s); // before every category
+    variables.Set(u" KX"_s, QString()); // exists already
 
     QCOMPARE(variables.Categories(), QStringList({u"KX"_s, u"Report"_s}));
-    QCOMPARE(variables.Names(), QStringList({u"Top"_s, u"_QTI"_s, u"_Comp"_s, u"_PTI"_s,
-                                             u"NoteDate"_s}));
+    QCOMPARE(variables.Names(), QStringList({u"Top"_s, u"_QTI"_s, u"_Comp"_s, u"_PTI"_s, u"NoteDate"_s}));
     QCOMPARE(variables.Names(u"KX"_s), QStringList({u"_QTI"_s, u"_Comp"_s, u"_PTI"_s}));
     QCOMPARE(variables.Names(u"Report"_s), QStringList({u"NoteDate"_s}));
     QCOMPARE(variables.Names(QString()), QStringList({u"Top"_s}));
@@ -253,9 +251,9 @@ void ReportModelTest::childBandLink()
     QCOMPARE(master->ChildBand(), nullptr);
     master->child = u"child1"_s;
     QCOMPARE(master->ChildBand(), child);
-    master->child = u"PageFooter1"_s;   // not a child band
+    master->child = u"PageFooter1"_s; // not a child band
     QCOMPARE(master->ChildBand(), nullptr);
-    child->child = u"Child1"_s;         // itself
+    child->child = u"Child1"_s; // itself
     QCOMPARE(child->ChildBand(), nullptr);
 }
 

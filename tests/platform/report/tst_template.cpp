@@ -22,8 +22,14 @@ std::unique_ptr<Report> RichReport()
     report->variables.Set(QStringLiteral(u"_QTI"), QStringLiteral(u"2"));
     report->variables.Set(QStringLiteral(u"c13"), QStringLiteral(u" Chr(13) + Chr(10) "));
     report->variables.AddCategory(QStringLiteral(u"Report"));
-    report->printOptions = {3, false, QStringLiteral(u"1,3,5-12"), PrintPages::Even, true,
-                            PrintMode::Scale, 9, DuplexMode::Horizontal};
+    report->printOptions = {3,
+                            false,
+                            QStringLiteral(u"1,3,5-12"),
+                            PrintPages::Even,
+                            true,
+                            PrintMode::Scale,
+                            9,
+                            DuplexMode::Horizontal};
     report->previewOptions = {1.5, ZoomMode::PageWidth};
     report->doublePass = true;
     report->lastChange = QDateTime(QDate(2024, 5, 17), QTime(8, 30, 15));
@@ -122,9 +128,9 @@ std::unique_ptr<Report> RichReport()
     master->KXExportClass = TKXExportClass::ebcMaster;
     master->Add<MemoView>(QStringLiteral(u"Memo1"))->text = QStringLiteral(u"[HVED.\"NO_DH\"]");
 
-    for (BandType type : {BandType::ReportTitle, BandType::ColumnHeader, BandType::DetailData,
-                          BandType::GroupFooter, BandType::Footer, BandType::PageFooter,
-                          BandType::ReportSummary, BandType::Overlay})
+    for (BandType type :
+         {BandType::ReportTitle, BandType::ColumnHeader, BandType::DetailData, BandType::GroupFooter,
+          BandType::Footer, BandType::PageFooter, BandType::ReportSummary, BandType::Overlay})
         page->AddBand(type, EnumToText(type) + QStringLiteral(u"1"));
 
     ReportPage* second = report->AddReportPage(QStringLiteral(u"Page2"));
@@ -157,7 +163,11 @@ private slots:
 void TemplateTest::richTemplateRoundTripsByteForByte()
 {
     const QByteArray saved = SaveTemplate(*RichReport());
-    { QFile a("/tmp/rm/rich.xml"); a.open(QIODevice::WriteOnly); a.write(saved); }
+    {
+        QFile a("/tmp/rm/rich.xml");
+        a.open(QIODevice::WriteOnly);
+        a.write(saved);
+    }
     const QByteArray again = SaveTemplate(*LoadTemplate(saved));
     QCOMPARE(again, saved);
     QCOMPARE(SaveTemplate(*LoadTemplate(again)), saved);
@@ -331,8 +341,7 @@ void TemplateTest::handWrittenTemplateReadsAsDocumented()
     QCOMPARE(memo->text, u"[HVED.\"AMT_DH\"]"_s);
     QCOMPARE(memo->Alignment(), Qt::AlignRight | Qt::AlignTop);
     QVERIFY(memo->font.bold());
-    QCOMPARE(memo->FirstFormat(),
-             (DisplayFormat{FormatKind::Number, u"%2.2n"_s, TfrxKXFieldKind::skMTI}));
+    QCOMPARE(memo->FirstFormat(), (DisplayFormat{FormatKind::Number, u"%2.2n"_s, TfrxKXFieldKind::skMTI}));
     QCOMPARE(memo->ParentBand()->dataset, u"HVED"_s);
     // Written back by us, it is the same document.
     QCOMPARE(QString::fromUtf8(SaveTemplate(*report)), QString::fromUtf8(sample));
@@ -369,64 +378,62 @@ void TemplateTest::brokenTemplatesNameTheLine_data()
     QTest::addColumn<QString>("reason");
 
     const QByteArray head = "<report version=\"1\">\n  <page name=\"Page1\">\n";
-    QTest::newRow("tags do not match")
-        << head + "    <masterData name=\"M\">\n    </pageHeader>\n" << 5 << u"XML 格式錯誤"_s;
+    QTest::newRow("tags do not match") << head + "    <masterData name=\"M\">\n    </pageHeader>\n"
+                                       << 5 << u"XML 格式錯誤"_s;
     QTest::newRow("unknown object type")
-        << head + "    <masterData name=\"M\">\n      <mem name=\"Memo1\"/>\n" << 5
-        << u"未知的物件類型 <mem>"_s;
+        << head + "    <masterData name=\"M\">\n      <mem name=\"Memo1\"/>\n"
+        << 5 << u"未知的物件類型 <mem>"_s;
     QTest::newRow("number that is not one")
-        << head + "    <masterData name=\"M\"\n                height=\"6mm\">\n" << 5
-        << u"屬性 height 的值 \"6mm\" 無效"_s;
+        << head + "    <masterData name=\"M\"\n                height=\"6mm\">\n"
+        << 5 << u"屬性 height 的值 \"6mm\" 無效"_s;
     QTest::newRow("enumeration value")
         << head + "    <masterData name=\"M\">\n      <memo name=\"A\" hAlign=\"middle\"/>\n"
         << 5 << u"haLeft, haRight, haCenter, haBlock"_s;
-    QTest::newRow("framework enumeration")
-        << head + "    <pageFooter name=\"F\" KXExportClass=\"ebcAll\"/>\n" << 4
-        << u"屬性 KXExportClass"_s;
-    QTest::newRow("colour") << head + "    <pageFooter name=\"F\">\n"
-                                      "      <line name=\"L\" color=\"blue\"/>\n"
+    QTest::newRow("framework enumeration") << head + "    <pageFooter name=\"F\" KXExportClass=\"ebcAll\"/>\n"
+                                           << 4 << u"屬性 KXExportClass"_s;
+    QTest::newRow("colour") << head
+            + "    <pageFooter name=\"F\">\n"
+              "      <line name=\"L\" color=\"blue\"/>\n"
                             << 5 << u"屬性 color"_s;
-    QTest::newRow("boolean") << head + "    <pageFooter name=\"F\" stretch=\"yes\"/>\n" << 4
-                             << u"true 或 false"_s;
-    QTest::newRow("flag set") << head + "    <pageFooter name=\"F\">\n\n"
-                                        "      <memo name=\"A\" frame=\"left,middle\"/>\n"
+    QTest::newRow("boolean") << head + "    <pageFooter name=\"F\" stretch=\"yes\"/>\n"
+                             << 4 << u"true 或 false"_s;
+    QTest::newRow("flag set") << head
+            + "    <pageFooter name=\"F\">\n\n"
+              "      <memo name=\"A\" frame=\"left,middle\"/>\n"
                               << 6 << u"屬性 frame"_s;
-    QTest::newRow("unknown attribute")
-        << head + "    <pageFooter name=\"F\" heigth=\"5\"/>\n" << 4 << u"未知的屬性 heigth"_s;
+    QTest::newRow("unknown attribute") << head + "    <pageFooter name=\"F\" heigth=\"5\"/>\n"
+                                       << 4 << u"未知的屬性 heigth"_s;
     QTest::newRow("attribute of another band type")
-        << head + "    <pageHeader name=\"H\" dataset=\"HVED\"/>\n" << 4
-        << u"未知的屬性 dataset"_s;
-    QTest::newRow("memo straight on a page")
-        << head + "    <memo name=\"A\"/>\n" << 4 << u"<memo> 不能放在 <page> 裡"_s;
+        << head + "    <pageHeader name=\"H\" dataset=\"HVED\"/>\n"
+        << 4 << u"未知的屬性 dataset"_s;
+    QTest::newRow("memo straight on a page") << head + "    <memo name=\"A\"/>\n"
+                                             << 4 << u"<memo> 不能放在 <page> 裡"_s;
     QTest::newRow("band inside a data page")
-        << QByteArray("<report version=\"1\">\n  <dataPage name=\"D\">\n    <child name=\"C\"/>\n")
-        << 4 << u"<child> 不能放在 <dataPage> 裡"_s;
-    QTest::newRow("same name twice")
-        << head + "    <pageHeader name=\"Band1\"/>\n    <pageFooter name=\"BAND1\"/>\n" << 5
-        << u"物件名稱 BAND1 重複"_s;
-    QTest::newRow("format with a child")
-        << head + "    <footer name=\"F\">\n      <memo name=\"A\">\n        <format>\n"
-                  "          <format/>\n"
-        << 7 << u"<format> 裡不能有 <format>"_s;
-    QTest::newRow("picture that is not base64")
-        << head + "    <footer name=\"F\">\n      <picture name=\"P\">\n"
-                  "        <image>not*base64</image>\n"
-        << 6 << u"<image>"_s;
+        << QByteArray("<report version=\"1\">\n  <dataPage name=\"D\">\n    <child name=\"C\"/>\n") << 4
+        << u"<child> 不能放在 <dataPage> 裡"_s;
+    QTest::newRow("same name twice") << head
+            + "    <pageHeader name=\"Band1\"/>\n    <pageFooter name=\"BAND1\"/>\n"
+                                     << 5 << u"物件名稱 BAND1 重複"_s;
+    QTest::newRow("format with a child") << head
+            + "    <footer name=\"F\">\n      <memo name=\"A\">\n        <format>\n"
+              "          <format/>\n" << 7
+                                         << u"<format> 裡不能有 <format>"_s;
+    QTest::newRow("picture that is not base64") << head
+            + "    <footer name=\"F\">\n      <picture name=\"P\">\n"
+              "        <image>not*base64</image>\n"
+                                                << 6 << u"<image>"_s;
     QTest::newRow("negative paper") << QByteArray("<report version=\"1\">\n\n"
                                                   "  <page name=\"P\" paperWidth=\"-210\"/>\n")
                                     << 4 << u"紙張寬度"_s;
     QTest::newRow("variable without name")
-        << QByteArray("<report version=\"1\">\n  <variables>\n    <variable value=\"1\"/>\n")
-        << 4 << u"<variable> 缺少名稱"_s;
-    QTest::newRow("missing version") << QByteArray("\n<report name=\"R\">\n") << 3
-                                     << u"缺少版本"_s;
-    QTest::newRow("newer version") << QByteArray("<report version=\"2\">\n") << 2
-                                   << u"範本版本 2"_s;
+        << QByteArray("<report version=\"1\">\n  <variables>\n    <variable value=\"1\"/>\n") << 4
+        << u"<variable> 缺少名稱"_s;
+    QTest::newRow("missing version") << QByteArray("\n<report name=\"R\">\n") << 3 << u"缺少版本"_s;
+    QTest::newRow("newer version") << QByteArray("<report version=\"2\">\n") << 2 << u"範本版本 2"_s;
     QTest::newRow("not a report") << QByteArray("<html>\n</html>\n") << 2 << u"<report>"_s;
     QTest::newRow("no report in the file") << QByteArray() << 2 << u"檔案裡沒有報表範本"_s;
     QTest::newRow("garbage after the report")
-        << QByteArray("<report version=\"1\"/>\n<report version=\"1\"/>\n") << 3
-        << u"XML 格式錯誤"_s;
+        << QByteArray("<report version=\"1\"/>\n<report version=\"1\"/>\n") << 3 << u"XML 格式錯誤"_s;
 }
 
 void TemplateTest::brokenTemplatesNameTheLine()
@@ -441,8 +448,7 @@ void TemplateTest::brokenTemplatesNameTheLine()
     } catch (const TemplateError& error) {
         QVERIFY2(error.Reason().contains(reason), qPrintable(error.Message()));
         QCOMPARE(error.Line(), qint64(line));
-        QVERIFY2(error.Message().startsWith(u"R01.fr3 第 %1 行："_s.arg(line)),
-                 qPrintable(error.Message()));
+        QVERIFY2(error.Message().startsWith(u"R01.fr3 第 %1 行："_s.arg(line)), qPrintable(error.Message()));
     }
 }
 
@@ -471,10 +477,8 @@ void TemplateTest::failedLoadLeavesReportUnchanged()
 void TemplateTest::controlCharactersRefuseToSave()
 {
     Report report;
-    report.AddReportPage(u"Page1"_s)
-        ->AddBand(BandType::MasterData, u"M"_s)
-        ->Add<MemoView>(u"Memo1"_s)
-        ->text = u"A\x01B"_s;
+    report.AddReportPage(u"Page1"_s)->AddBand(BandType::MasterData, u"M"_s)->Add<MemoView>(u"Memo1"_s)->text =
+        u"A\x01B"_s;
     report.SetFileName(u"R01.fr3"_s);
     try {
         SaveTemplate(report);

@@ -25,8 +25,8 @@ inline report::PreparedPage SamplePage(int pageNo, int rows = 20)
     header.name = QStringLiteral("PageHeader1");
     header.type = BandType::PageHeader;
     header.rect = QRectF(10, 10, 190, 15);
-    header.objects.push_back(SampleMemo(QStringLiteral("mmTitle"), QStringLiteral("Page %1").arg(pageNo),
-                                        QRectF(10, 10, 100, 8)));
+    header.objects.push_back(
+        SampleMemo(QStringLiteral("mmTitle"), QStringLiteral("Page %1").arg(pageNo), QRectF(10, 10, 100, 8)));
     PreparedLine rule;
     rule.from = QPointF(10, 24);
     rule.to = QPointF(200, 24);
@@ -40,7 +40,8 @@ inline report::PreparedPage SamplePage(int pageNo, int rows = 20)
         row.dataRow = k;
         const double top = 30 + (k - 1) * 12;
         row.rect = QRectF(10, top, 190, 12);
-        row.objects.push_back(SampleMemo(QStringLiteral("mmRow"), QStringLiteral("Row %1.%2").arg(pageNo).arg(k),
+        row.objects.push_back(SampleMemo(QStringLiteral("mmRow"),
+                                         QStringLiteral("Row %1.%2").arg(pageNo).arg(k),
                                          QRectF(10, top, 80, 10)));
         page.bands.push_back(row);
     }

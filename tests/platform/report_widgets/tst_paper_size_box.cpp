@@ -1,9 +1,9 @@
 // The widgets side's paper-size notice: a plain message box for reports without a handler.
+#include "modal_driver.h"
 #include "platform/report/engine/paper_size_error.h"
 #include "platform/report/engine/report_engine.h"
 #include "platform/report/preview/paper_size_box.h"
 #include "report_engine_fixture.h"
-#include "modal_driver.h"
 
 #include <QMessageBox>
 #include <QtTest>

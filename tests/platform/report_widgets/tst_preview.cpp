@@ -235,8 +235,9 @@ void PreviewTest::fittingZoomsFollowTheView()
     preview_->SetZoomMode(ZoomMode::PageWidth);
     QCOMPARE(preview_->CurrentZoomMode(), ZoomMode::PageWidth);
     QRect page = view->PageRectInViewport(0);
-    QVERIFY2(std::abs(page.width() - (view->viewport()->width() - 2 * PageStrip::kGap)) <= 2,
-             qPrintable(QStringLiteral("page %1 in view %2").arg(page.width()).arg(view->viewport()->width())));
+    QVERIFY2(
+        std::abs(page.width() - (view->viewport()->width() - 2 * PageStrip::kGap)) <= 2,
+        qPrintable(QStringLiteral("page %1 in view %2").arg(page.width()).arg(view->viewport()->width())));
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 
     preview_->SetZoomMode(ZoomMode::WholePage);

@@ -32,7 +32,8 @@ QString Run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -40,7 +41,8 @@ QString Run(const QString& program, const QStringList& arguments)
 QStringList PageTitles(const QString& pdf)
 {
     QStringList titles;
-    const QStringList pages = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    const QStringList pages =
+        Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
     static const QRegularExpression title(QStringLiteral("Page \\d+"));
     for (int i = 0; i + 1 < pages.size(); ++i) { // the text ends with a form feed
         const QRegularExpressionMatch match = title.match(pages[i]);
@@ -53,12 +55,15 @@ QStringList PageTitles(const QString& pdf)
 QStringList PageSizes(const QString& pdf, int pages)
 {
     QStringList sizes;
-    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                         QString::number(pages), pdf});
+    const QString info = Run(
+        QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(pages), pdf});
     static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+)"));
     for (auto it = size.globalMatch(info); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        sizes << QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
+        sizes << QStringLiteral("%1x%2")
+                     .arg(qRound(m.captured(1).toDouble()))
+                     .arg(qRound(m.captured(2).toDouble()));
     }
     return sizes;
 }
@@ -222,8 +227,8 @@ void PrintTest::printsSelectionInOrderToPdf_data()
     QTest::newRow("even reversed") << "" << even << true << 1 << true << none << "4 2";
     QTest::newRow("two collated copies") << "2-3" << all << false << 2 << true << none << "2 3 2 3";
     QTest::newRow("two copies uncollated") << "2-3" << all << false << 2 << false << none << "2 2 3 3";
-    QTest::newRow("two-sided copies start on a new sheet") << "1-3" << all << false << 2 << true << longSide
-                                                           << "1 2 3 - 1 2 3";
+    QTest::newRow("two-sided copies start on a new sheet")
+        << "1-3" << all << false << 2 << true << longSide << "1 2 3 - 1 2 3";
 }
 
 void PrintTest::printsSelectionInOrderToPdf()
@@ -240,7 +245,8 @@ void PrintTest::printsSelectionInOrderToPdf()
     options.copies = copies;
     options.collate = collate;
     options.duplex = DuplexMode(duplex);
-    const QString pdf = dir_.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString pdf = dir_.filePath(
+        QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     const PrintResult result = PrintReportToPdf(report, options, pdf);
     QVERIFY2(result.ok, qPrintable(result.error));
     QStringList titles = PageTitles(pdf);
@@ -295,16 +301,20 @@ void PrintTest::printModesUseChosenPaper()
     result = PrintReportToPdf(wide, options, pdf);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(PageSizes(pdf, 2), (QStringList{"595x842", "595x842"}));
-    const QStringList sheets = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    const QStringList sheets =
+        Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
     QVERIFY(sheets.size() >= 2);
-    QVERIFY(sheets[0].contains(QStringLiteral("Row 1.1")) && !sheets[0].contains(QStringLiteral("Right half")));
-    QVERIFY(sheets[1].contains(QStringLiteral("Right half")) && !sheets[1].contains(QStringLiteral("Row 1.1")));
+    QVERIFY(sheets[0].contains(QStringLiteral("Row 1.1"))
+            && !sheets[0].contains(QStringLiteral("Right half")));
+    QVERIFY(sheets[1].contains(QStringLiteral("Right half"))
+            && !sheets[1].contains(QStringLiteral("Row 1.1")));
 }
 
 void PrintTest::printErrorsComeBackAsResults()
 {
     const PreparedReport report = test::SampleReport(3, 2);
-    PrintResult result = PrintReportToPdf(report, Options(QStringLiteral("2;3")), dir_.filePath(QStringLiteral("bad.pdf")));
+    PrintResult result = PrintReportToPdf(report, Options(QStringLiteral("2;3")),
+                                          dir_.filePath(QStringLiteral("bad.pdf")));
     QVERIFY(!result.ok);
     QVERIFY(result.error.contains(QStringLiteral("2;3")));
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("bad.pdf"))));

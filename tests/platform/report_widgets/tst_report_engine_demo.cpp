@@ -1,8 +1,8 @@
 // The demo sales order list (db/reports/sales_orders.xml) over the demo database: loaded,
 // prepared with master/detail records from SQLite, shown in the preview, written to PDF and XLSX.
+#include "demo_module/db/demo_database.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataset_connection.h"
-#include "demo_module/db/demo_database.h"
 #include "platform/data/query.h"
 #include "platform/report/engine/report_engine.h"
 #include "platform/report/export/pdf_export.h"
@@ -23,7 +23,8 @@ namespace {
 
 QString TemplatePath()
 {
-    return qEnvironmentVariable("KX_TEST_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/db/reports/sales_orders.xml");
+    return qEnvironmentVariable("KX_TEST_SOURCE_DIR", QStringLiteral("."))
+        + QStringLiteral("/db/reports/sales_orders.xml");
 }
 
 QString Run(const QString& program, const QStringList& args)
@@ -31,7 +32,8 @@ QString Run(const QString& program, const QStringList& args)
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -76,7 +78,8 @@ void TestReportEngineDemo::salesOrdersFromTheDemoDatabase()
     lineQuery.ParamByName(QStringLiteral("COMP")).SetAsWideString(QStringLiteral("001"));
     orders.AfterScroll = [&](Dataset& master) {
         lineQuery.Close();
-        lineQuery.ParamByName(QStringLiteral("NO")).SetAsWideString(master.FieldByName(QStringLiteral("NO_DH"))->AsString());
+        lineQuery.ParamByName(QStringLiteral("NO"))
+            .SetAsWideString(master.FieldByName(QStringLiteral("NO_DH"))->AsString());
         lineQuery.Open();
         LoadQuery(lines, lineQuery);
     };
@@ -134,13 +137,15 @@ void TestReportEngineDemo::salesOrdersFromTheDemoDatabase()
     QCOMPARE(orders.RecNo(), 1);
 
     const QString pdf = ExportPdf(prepared, QString(), dir.filePath(QStringLiteral("sales_orders.pdf")));
-    const QString pdfText = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString pdfText = Run(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const QString& expected : {QStringLiteral(u"銷售訂單一覽表"), QStringLiteral("O240305001"),
                                     QStringLiteral("17,800.00"), QStringLiteral(u"總計：30,100.00")})
         QVERIFY2(pdfText.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + pdfText));
 
     const QString xlsx = ExportXlsx(prepared, QString(), dir.filePath(QStringLiteral("sales_orders.xlsx")));
-    const QString sheetStrings = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    const QString sheetStrings = Run(QStringLiteral("unzip"),
+                                     {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
     QVERIFY2(sheetStrings.contains(QStringLiteral("O240301001")), qPrintable(sheetStrings));
     QVERIFY2(sheetStrings.contains(QStringLiteral(u"無線滑鼠")), qPrintable(sheetStrings));
 }

@@ -24,8 +24,8 @@ private slots:
 
 void TestAviClip::readsUncompressedClip()
 {
-    const QByteArray avi = WriteAvi(2, 2, 8, 0, {kWhite, kRed, kBlue},
-                                    {Rows8(1, 2, 0, 1), Rows8(2, 2, 0, 2)}, 40000);
+    const QByteArray avi = WriteAvi(2, 2, 8, 0, {kWhite, kRed, kBlue}, {Rows8(1, 2, 0, 1), Rows8(2, 2, 0, 2)},
+                                    40000);
     const std::optional<AviClip> clip = ReadAviClip(avi);
     QVERIFY(clip);
     QCOMPARE(clip->frameIntervalMs, 40);
@@ -45,7 +45,8 @@ void TestAviClip::readsRle8DeltaFrames()
     // frame 1: runs for each line; frame 2 skips to the top-right pixel and paints only it red
     const QByteArray full("\x02\x01\x00\x00\x01\x00\x01\x02\x00\x01", 10);
     const QByteArray delta("\x00\x02\x01\x01\x01\x01\x00\x01", 8);
-    const std::optional<AviClip> clip = ReadAviClip(WriteAvi(2, 2, 8, 1, {kWhite, kRed, kBlue}, {full, delta}, 100000));
+    const std::optional<AviClip> clip = ReadAviClip(
+        WriteAvi(2, 2, 8, 1, {kWhite, kRed, kBlue}, {full, delta}, 100000));
     QVERIFY(clip);
     QCOMPARE(clip->frames.size(), 2);
     QCOMPARE(clip->frames[0].pixel(0, 1), kRed);
@@ -72,7 +73,8 @@ void TestAviClip::refusesWhatItCannotPlay_data()
     QTest::newRow("not RIFF") << QByteArray("GIF89a............");
     QTest::newRow("truncated") << good.left(good.size() - 6);
     QTest::newRow("short frame") << WriteAvi(2, 2, 8, 0, {kWhite}, {QByteArray(3, '\0')}, 40000);
-    QTest::newRow("compressed video") << WriteAvi(2, 2, 24, 0x47504A4D /* MJPG */, {}, {QByteArray(8, '\0')}, 40000);
+    QTest::newRow("compressed video")
+        << WriteAvi(2, 2, 24, 0x47504A4D /* MJPG */, {}, {QByteArray(8, '\0')}, 40000);
     QTest::newRow("no frames") << WriteAvi(2, 2, 8, 0, {kWhite}, {}, 40000);
 }
 

@@ -5,8 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
 #include <QGlyphRun>
+#include <QLabel>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
@@ -42,7 +42,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("細明體") << QStringLiteral(u"細明體") << QStringLiteral(u"請點選連線方式");
         QTest::newRow("新細明體") << QStringLiteral(u"新細明體") << QStringLiteral(u"版本:1.4 最新版本");
-        QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral(u"AnyDesk 3 (WinXP用) 備用連線方式");
+        QTest::newRow("Tahoma") << QStringLiteral("Tahoma")
+                                << QStringLiteral(u"AnyDesk 3 (WinXP用) 備用連線方式");
     }
     void chineseGlyphsComeFromTraditionalChineseFaces()
     {
@@ -60,14 +61,16 @@ private slots:
             const QList<quint32> glyphs = run.glyphIndexes();
             bool chinese = false;
             for (const QChar c : text)
-                chinese = chinese || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && run.rawFont().supportsCharacter(c)
-                                      && glyphs.contains(run.rawFont().glyphIndexesForString(QString(c)).value(0)));
+                chinese = chinese
+                    || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && run.rawFont().supportsCharacter(c)
+                        && glyphs.contains(run.rawFont().glyphIndexesForString(QString(c)).value(0)));
             if (chinese)
                 cjkFaces << run.rawFont().familyName();
         }
         QVERIFY(!cjkFaces.isEmpty());
         for (const QString& family : cjkFaces)
-            QVERIFY2(family.endsWith(QStringLiteral(" TC"), Qt::CaseInsensitive), qPrintable(cjkFaces.join(u',')));
+            QVERIFY2(family.endsWith(QStringLiteral(" TC"), Qt::CaseInsensitive),
+                     qPrintable(cjkFaces.join(u',')));
     }
 
     void windowsGetItWithoutAskingForIt()
@@ -79,7 +82,8 @@ private slots:
         label.setFont(font);
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
-        QVERIFY2(label.fontInfo().family().endsWith(QStringLiteral(" TC")), qPrintable(label.fontInfo().family()));
+        QVERIFY2(label.fontInfo().family().endsWith(QStringLiteral(" TC")),
+                 qPrintable(label.fontInfo().family()));
     }
 };
 

@@ -72,11 +72,16 @@ void Aggregate::Add(const QVariant& value)
 QVariant Aggregate::Value() const
 {
     switch (kind) {
-    case AggregateKind::Sum: return Whole(sum);
-    case AggregateKind::Count: return qlonglong(count);
-    case AggregateKind::Avg: return count == 0 ? QVariant(0) : QVariant(sum / double(count));
-    case AggregateKind::Min: return min;
-    case AggregateKind::Max: return max;
+    case AggregateKind::Sum:
+        return Whole(sum);
+    case AggregateKind::Count:
+        return qlonglong(count);
+    case AggregateKind::Avg:
+        return count == 0 ? QVariant(0) : QVariant(sum / double(count));
+    case AggregateKind::Min:
+        return min;
+    case AggregateKind::Max:
+        return max;
     }
     return {};
 }

@@ -13,19 +13,19 @@ class Band;
 
 // When a total starts again from zero.
 enum class AggregateReset {
-    Report,     // report summary or title, and running totals (flag 2)
-    Page,       // page header or footer: page totals
-    Group,      // group header or footer: the group's total
-    DataRun     // anything else: each run of the counted band (a detail's rows of one master)
+    Report, // report summary or title, and running totals (flag 2)
+    Page, // page header or footer: page totals
+    Group, // group header or footer: the group's total
+    DataRun // anything else: each run of the counted band (a detail's rows of one master)
 };
 
 struct Aggregate {
     AggregateKind kind = AggregateKind::Sum;
-    int argument = -1;              // expression id; -1 for COUNT
+    int argument = -1; // expression id; -1 for COUNT
     const Band* dataBand = nullptr; // whose records are counted
-    const Band* owner = nullptr;    // the band holding the expression
+    const Band* owner = nullptr; // the band holding the expression
     AggregateReset reset = AggregateReset::DataRun;
-    bool countInvisible = false;    // flag 1: records of a hidden band count too
+    bool countInvisible = false; // flag 1: records of a hidden band count too
 
     double sum = 0;
     qint64 count = 0;

@@ -1,8 +1,8 @@
 #include "platform/report/engine/band_content.h"
 
+#include "platform/report/display_format.h"
 #include "platform/report/engine/memo_text.h"
 #include "platform/report/engine/script_engine.h"
-#include "platform/report/display_format.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
@@ -40,10 +40,10 @@ void AddPolygon(PreparedBand& out, const ShapeView& shape, const std::vector<QPo
 
 } // namespace
 
-BandContent::BandContent(ScriptEngine& script) : script_(script) {}
+BandContent::BandContent(ScriptEngine& script) : script_(script) { }
 
 const std::vector<BandContent::Part>& BandContent::PartsOf(const ReportObject& key, const QString& text,
-                                                          const Band& owner)
+                                                           const Band& owner)
 {
     Parts& cached = parts_[&key];
     // A script may have given the object a new text since the last record.
@@ -158,8 +158,8 @@ void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, d
     if (memo.autoWidth)
         rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
     if (memo.stretch) {
-        const double textHeight = measure_.Height(prepared.text, memo.font,
-                                                  rect.width() - 2 * kMemoGapXMm, prepared.wordWrap);
+        const double textHeight = measure_.Height(prepared.text, memo.font, rect.width() - 2 * kMemoGapXMm,
+                                                  prepared.wordWrap);
         rect.setHeight(std::max(memo.height, textHeight + 2 * kMemoGapYMm));
         bottom = std::max(bottom, rect.bottom());
     }
@@ -175,8 +175,8 @@ void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBan
     prepared.image = picture.Image();
     if (prepared.image.isNull() && !picture.fileLink.trimmed().isEmpty()) {
         const QString path = picture.fileLink.contains(u'[')
-                                 ? Evaluate(picture, picture.fileLink, band, nullptr, nullptr)
-                                 : picture.fileLink;
+            ? Evaluate(picture, picture.fileLink, band, nullptr, nullptr)
+            : picture.fileLink;
         prepared.image = LoadImage(path.trimmed());
     }
     QRectF rect = picture.Rect();
@@ -239,8 +239,9 @@ void BandContent::AddShape(const ShapeView& shape, PreparedBand& out)
         AddPolygon(out, shape, {QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()});
         break;
     case ShapeKind::Diamond:
-        AddPolygon(out, shape, {QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
+        AddPolygon(out, shape,
+                   {QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                    QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
         break;
     case ShapeKind::Diagonal1:
         AddLine(out, shape.Name(), r.topLeft(), r.bottomRight(), shape.lineWidth, shape.color, shape.style);

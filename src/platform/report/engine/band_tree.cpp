@@ -55,13 +55,27 @@ BandTree BuildBandTree(const ReportPage& page)
         if (band->Type() == BandType::Child || children.contains(band->Name().toUpper()))
             continue;
         switch (band->Type()) {
-        case BandType::ReportTitle: SetOnce(tree.reportTitle, band); break;
-        case BandType::PageHeader: SetOnce(tree.pageHeader, band); break;
-        case BandType::ColumnHeader: SetOnce(tree.columnHeader, band); break;
-        case BandType::PageFooter: SetOnce(tree.pageFooter, band); break;
-        case BandType::ReportSummary: SetOnce(tree.reportSummary, band); break;
-        case BandType::Overlay: SetOnce(tree.overlay, band); break;
-        case BandType::GroupHeader: pendingGroups.push_back({band, nullptr}); break;
+        case BandType::ReportTitle:
+            SetOnce(tree.reportTitle, band);
+            break;
+        case BandType::PageHeader:
+            SetOnce(tree.pageHeader, band);
+            break;
+        case BandType::ColumnHeader:
+            SetOnce(tree.columnHeader, band);
+            break;
+        case BandType::PageFooter:
+            SetOnce(tree.pageFooter, band);
+            break;
+        case BandType::ReportSummary:
+            SetOnce(tree.reportSummary, band);
+            break;
+        case BandType::Overlay:
+            SetOnce(tree.overlay, band);
+            break;
+        case BandType::GroupHeader:
+            pendingGroups.push_back({band, nullptr});
+            break;
         case BandType::MasterData:
         case BandType::DetailData: {
             auto node = std::make_unique<DataNode>();
@@ -72,8 +86,9 @@ BandTree BuildBandTree(const ReportPage& page)
             if (band->Type() == BandType::DetailData && lastMaster) {
                 raw->parent = lastMaster;
                 lastMaster->details.push_back(std::move(node));
-                open.erase(std::remove_if(open.begin(), open.end(), [&](DataNode* n) { return n != lastMaster; }),
-                           open.end());
+                open.erase(
+                    std::remove_if(open.begin(), open.end(), [&](DataNode* n) { return n != lastMaster; }),
+                    open.end());
                 if (open.empty())
                     open.push_back(lastMaster);
             } else {
@@ -86,7 +101,8 @@ BandTree BuildBandTree(const ReportPage& page)
         }
         case BandType::GroupFooter:
             if (DataNode* node = Innermost(open, [](DataNode& n) {
-                    return std::any_of(n.groups.begin(), n.groups.end(), [](const GroupNode& g) { return !g.footer; });
+                    return std::any_of(n.groups.begin(), n.groups.end(),
+                                       [](const GroupNode& g) { return !g.footer; });
                 })) {
                 for (auto g = node->groups.rbegin(); g != node->groups.rend(); ++g)
                     if (!g->footer) {

@@ -21,7 +21,7 @@ struct GroupNode {
 struct DataNode {
     Band* band = nullptr;
     DataNode* parent = nullptr;
-    std::vector<GroupNode> groups;      // outermost first
+    std::vector<GroupNode> groups; // outermost first
     Band* footer = nullptr;
     std::vector<std::unique_ptr<DataNode>> details;
 };
@@ -34,7 +34,7 @@ struct BandTree {
     Band* reportSummary = nullptr;
     Band* overlay = nullptr;
     std::vector<std::unique_ptr<DataNode>> masters;
-    std::vector<Band*> all;             // every band of the page, children included
+    std::vector<Band*> all; // every band of the page, children included
 
     // The data band whose records an aggregate in `owner` counts when it names no band: the
     // band itself, the data band of a footer or group, else the first master.

@@ -11,7 +11,7 @@ bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 class Lexer {
 public:
-    explicit Lexer(const QString& source) : s_(source) {}
+    explicit Lexer(const QString& source) : s_(source) { }
 
     std::vector<Token> Run()
     {
@@ -194,9 +194,6 @@ private:
 
 } // namespace
 
-std::vector<Token> TokenizeExpression(const QString& source)
-{
-    return Lexer(source).Run();
-}
+std::vector<Token> TokenizeExpression(const QString& source) { return Lexer(source).Run(); }
 
 } // namespace kx::report

@@ -12,11 +12,14 @@ enum class TokenKind { Number, String, Name, QuotedName, Symbol, End };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    QString text;      // a name or symbol as written; the decoded text of a string
-    QVariant number;   // qlonglong or double for numbers
-    int begin = 0;     // offsets into the source
+    QString text; // a name or symbol as written; the decoded text of a string
+    QVariant number; // qlonglong or double for numbers
+    int begin = 0; // offsets into the source
     int end = 0;
-    bool Is(TokenKind k, QStringView t) const { return kind == k && text.compare(t, Qt::CaseInsensitive) == 0; }
+    bool Is(TokenKind k, QStringView t) const
+    {
+        return kind == k && text.compare(t, Qt::CaseInsensitive) == 0;
+    }
     bool IsSymbol(QStringView t) const { return kind == TokenKind::Symbol && text == t; }
 };
 

@@ -15,9 +15,12 @@ struct SystemName {
 };
 
 constexpr SystemName kSystemNames[] = {
-    {u"Page#", SystemValue::Page},   {u"Page", SystemValue::Page},
-    {u"TotalPages#", SystemValue::TotalPages}, {u"TotalPages", SystemValue::TotalPages},
-    {u"Line#", SystemValue::Line},   {u"Line", SystemValue::Line},
+    {u"Page#", SystemValue::Page},
+    {u"Page", SystemValue::Page},
+    {u"TotalPages#", SystemValue::TotalPages},
+    {u"TotalPages", SystemValue::TotalPages},
+    {u"Line#", SystemValue::Line},
+    {u"Line", SystemValue::Line},
 };
 
 std::optional<SystemValue> SystemByName(const QString& name)
@@ -30,7 +33,10 @@ std::optional<SystemValue> SystemByName(const QString& name)
 
 std::optional<AggregateKind> AggregateByName(const QString& name)
 {
-    static const struct { const char16_t* name; AggregateKind kind; } kinds[] = {
+    static const struct {
+        const char16_t* name;
+        AggregateKind kind;
+    } kinds[] = {
         {u"SUM", AggregateKind::Sum}, {u"COUNT", AggregateKind::Count}, {u"AVG", AggregateKind::Avg},
         {u"MIN", AggregateKind::Min}, {u"MAX", AggregateKind::Max},
     };
@@ -62,7 +68,9 @@ QString NumberJs(const QVariant& number)
 class Translator {
 public:
     Translator(const QString& source, ExpressionScope& scope)
-        : source_(source), scope_(scope), tokens_(TokenizeExpression(source)) {}
+        : source_(source), scope_(scope), tokens_(TokenizeExpression(source))
+    {
+    }
 
     TranslatedExpression Run()
     {
@@ -89,7 +97,12 @@ private:
         int slot = -1;
         SystemValue system = SystemValue::Page;
         QVariant constant;
-        static Item Code(QString js) { Item item; item.js = std::move(js); return item; }
+        static Item Code(QString js)
+        {
+            Item item;
+            item.js = std::move(js);
+            return item;
+        }
     };
 
     const Token& Peek(int ahead = 0) const
@@ -97,7 +110,13 @@ private:
         const size_t i = std::min(pos_ + size_t(ahead), tokens_.size() - 1);
         return tokens_[i];
     }
-    const Token& Take() { const Token& t = tokens_[pos_]; if (pos_ + 1 < tokens_.size()) ++pos_; return t; }
+    const Token& Take()
+    {
+        const Token& t = tokens_[pos_];
+        if (pos_ + 1 < tokens_.size())
+            ++pos_;
+        return t;
+    }
     bool TakeSymbol(QStringView symbol)
     {
         if (!Peek().IsSymbol(symbol))
@@ -420,7 +439,9 @@ private:
                 Expect(u",");
             first = false;
             const Token& t = Take();
-            if (band.isEmpty() && (t.kind == TokenKind::Name || t.kind == TokenKind::String || t.kind == TokenKind::QuotedName))
+            if (band.isEmpty()
+                && (t.kind == TokenKind::Name || t.kind == TokenKind::String
+                    || t.kind == TokenKind::QuotedName))
                 band = t.text;
             else if (t.kind == TokenKind::Number)
                 flags = t.number.toInt();
@@ -453,11 +474,21 @@ QString JsStringLiteral(const QString& text)
     out += u'"';
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));

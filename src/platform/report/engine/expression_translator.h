@@ -20,12 +20,12 @@ enum class AggregateKind { Sum, Count, Avg, Min, Max };
 enum class ExpressionShape { Script, Field, Variable, System, Constant, Function };
 
 struct TranslatedExpression {
-    QString source;                 // as written
-    QString js;                     // JavaScript expression
+    QString source; // as written
+    QString js; // JavaScript expression
     ExpressionShape shape = ExpressionShape::Script;
-    int slot = -1;                  // Field / Variable / Function shapes
+    int slot = -1; // Field / Variable / Function shapes
     SystemValue system = SystemValue::Page;
-    QVariant constant;              // Constant shape
+    QVariant constant; // Constant shape
 };
 
 // What the translator asks of the report while it resolves names.
@@ -35,12 +35,12 @@ public:
     virtual bool IsDataset(const QString& name) = 0;
     // The slot of a field of a known dataset; raises ScriptError when the field is missing.
     virtual int FieldSlot(const QString& dataset, const QString& field) = 0;
-    virtual int VariableSlot(const QString& name) = 0;   // -1 when there is no such variable
-    virtual int FunctionSlot(const QString& name) = 0;   // -1 when no function is registered
+    virtual int VariableSlot(const QString& name) = 0; // -1 when there is no such variable
+    virtual int FunctionSlot(const QString& name) = 0; // -1 when no function is registered
     virtual bool IsScriptFunction(const QString& name) = 0;
     // `band` is empty when the expression names none; `argument` is null for COUNT.
-    virtual int AggregateSlot(AggregateKind kind, const TranslatedExpression* argument,
-                              const QString& band, int flags) = 0;
+    virtual int AggregateSlot(AggregateKind kind, const TranslatedExpression* argument, const QString& band,
+                              int flags) = 0;
 };
 
 // Raises ScriptError, naming the expression, for anything that does not parse.

@@ -23,13 +23,13 @@ struct FunctionParam {
 
 struct ScriptFunction {
     QString category;
-    QString declaration;       // exactly as registered
+    QString declaration; // exactly as registered
     QString description;
-    QString name;              // taken from the declaration
+    QString name; // taken from the declaration
     bool procedure = false;
     std::vector<FunctionParam> params;
-    QString resultType;        // empty for procedures
-    FunctionImpl impl;         // empty: the user-function handlers run it
+    QString resultType; // empty for procedures
+    FunctionImpl impl; // empty: the user-function handlers run it
 };
 
 // Reads a Pascal declaration; raises ScriptError when it declares no function or procedure.
@@ -38,8 +38,8 @@ ScriptFunction ParseDeclaration(const QString& declaration);
 class FunctionRegistry {
 public:
     // Registering a name again replaces the earlier entry in its place.
-    const ScriptFunction& Add(const QString& declaration, const QString& category,
-                              const QString& description, FunctionImpl impl = {});
+    const ScriptFunction& Add(const QString& declaration, const QString& category, const QString& description,
+                              FunctionImpl impl = {});
     bool Remove(const QString& name);
 
     int Count() const { return int(functions_.size()); }

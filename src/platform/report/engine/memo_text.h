@@ -9,7 +9,7 @@ namespace kx::report {
 
 struct MemoTextPart {
     bool expression = false;
-    QString text;            // the expression without its brackets, or the plain text
+    QString text; // the expression without its brackets, or the plain text
 };
 
 std::vector<MemoTextPart> SplitMemoText(const QString& text);

@@ -16,10 +16,7 @@ PaperSizeNotice& DefaultNotice()
 
 } // namespace
 
-void SetDefaultPaperSizeNotice(PaperSizeNotice notice)
-{
-    DefaultNotice() = std::move(notice);
-}
+void SetDefaultPaperSizeNotice(PaperSizeNotice notice) { DefaultNotice() = std::move(notice); }
 
 void ReportPaperSizeError(Report& report)
 {

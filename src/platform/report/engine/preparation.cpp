@@ -1,10 +1,10 @@
 #include "platform/report/engine/preparation.h"
 
 #include "platform/data/dataset.h"
+#include "platform/format/value_conversion.h"
 #include "platform/report/engine/paper_size_error.h"
 #include "platform/report/engine/script_engine.h"
 #include "platform/report/engine/script_error.h"
-#include "platform/format/value_conversion.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"
@@ -189,7 +189,7 @@ void Preparation::CheckCancel() const
 bool Preparation::IsPageBand(const Band* band) const
 {
     return band == tree_.pageHeader || band == tree_.columnHeader || band == tree_.reportTitle
-           || band == tree_.overlay || band == tree_.pageFooter;
+        || band == tree_.overlay || band == tree_.pageFooter;
 }
 
 bool Preparation::ShowBand(Band* band, int dataRow, Placement* at)
@@ -277,7 +277,8 @@ void Preparation::RunData(DataNode& node)
     if (!band.dataset.trimmed().isEmpty()) {
         set = report_.FindDataset(band.dataset);
         if (!set)
-            throw ScriptError(QStringLiteral(u"資料區段「%1」的資料集「%2」沒有連結資料").arg(band.Name(), band.dataset));
+            throw ScriptError(
+                QStringLiteral(u"資料區段「%1」的資料集「%2」沒有連結資料").arg(band.Name(), band.dataset));
     }
     const Band* bandPtr = &band;
     ResetAggregates([bandPtr](const Aggregate& a) {
@@ -291,7 +292,7 @@ void Preparation::RunData(DataNode& node)
     const bool filtered = set && !band.condition.trimmed().isEmpty();
 
     int line = 0;
-    int previous = -1;                   // record number of the last record printed
+    int previous = -1; // record number of the last record printed
     std::vector<QVariant> groupValues(node.groups.size());
     bool groupsOpen = false;
     // A data band without a dataset prints once.

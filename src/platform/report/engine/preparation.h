@@ -19,8 +19,8 @@ class ScriptEngine;
 
 // Thrown through the pass when it has to stop: the report was asked to stop, or a band never
 // fitted the page.
-struct PreparationCancelled {};
-struct PaperSizeStop {};
+struct PreparationCancelled { };
+struct PaperSizeStop { };
 
 class Preparation {
 public:
@@ -37,8 +37,8 @@ public:
 
 private:
     struct Geometry {
-        QRectF printable;     // mm from the paper's corner
-        PreparedPage blank;   // paper and margins of every page
+        QRectF printable; // mm from the paper's corner
+        PreparedPage blank; // paper and margins of every page
     };
 
     void RunPage(ReportPage& page);
@@ -51,8 +51,8 @@ private:
     void CheckCancel() const;
 
     struct Placement {
-        int page = 0;         // 0-based index the page will have
-        double top = 0;       // mm
+        int page = 0; // 0-based index the page will have
+        double top = 0; // mm
     };
     bool ShowBand(Band* band, int dataRow = -1, Placement* at = nullptr);
     void Place(PreparedBand&& band, double y);
@@ -76,7 +76,7 @@ private:
     Geometry geometry_;
     PreparedPage page_;
     bool pageOpen_ = false;
-    bool bodyUsed_ = false;     // a band other than the page's own headers is on the page
+    bool bodyUsed_ = false; // a band other than the page's own headers is on the page
     double curY_ = 0;
     int newPagesInRun_ = 0;
     int keepPages_ = 0;

@@ -36,9 +36,12 @@ bool UsesTotalPages(const Report& report)
     return false;
 }
 
-ReportEngine::ReportEngine(Report& report) : ReportEngine(report, ReportFunctions()) {}
+ReportEngine::ReportEngine(Report& report) : ReportEngine(report, ReportFunctions()) { }
 
-ReportEngine::ReportEngine(Report& report, FunctionRegistry& functions) : report_(report), functions_(functions) {}
+ReportEngine::ReportEngine(Report& report, FunctionRegistry& functions)
+    : report_(report), functions_(functions)
+{
+}
 
 ReportEngine::~ReportEngine() = default;
 
@@ -51,10 +54,7 @@ ScriptEngine& ReportEngine::Script()
     return *script_;
 }
 
-QVariant ReportEngine::Calc(const QString& expression)
-{
-    return Script().Calc(expression);
-}
+QVariant ReportEngine::Calc(const QString& expression) { return Script().Calc(expression); }
 
 bool ReportEngine::Prepare(PreparedReport& out, const PrepareOptions& options)
 {

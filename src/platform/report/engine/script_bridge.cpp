@@ -17,7 +17,7 @@ const QDate kDayZero(1899, 12, 30);
 
 } // namespace
 
-ScriptBridge::ScriptBridge(ScriptEngine& engine, QJSEngine& js) : engine_(engine), js_(js) {}
+ScriptBridge::ScriptBridge(ScriptEngine& engine, QJSEngine& js) : engine_(engine), js_(js) { }
 
 template <class F>
 QJSValue ScriptBridge::Guard(F&& body)
@@ -47,16 +47,27 @@ QJSValue ScriptBridge::ToJs(const QVariant& value) const
     if (value.isNull())
         return QJSValue(QJSValue::NullValue);
     switch (value.typeId()) {
-    case QMetaType::QString: return QJSValue(value.toString());
-    case QMetaType::Bool: return QJSValue(value.toBool());
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
+    case QMetaType::QString:
+        return QJSValue(value.toString());
+    case QMetaType::Bool:
+        return QJSValue(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::Long:
         return QJSValue(value.toDouble());
     // Dates travel as local midnight so that the day does not shift with the time zone.
-    case QMetaType::QDate: return js_.toScriptValue(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QDate:
+        return js_.toScriptValue(QDateTime(value.toDate(), QTime(0, 0)));
     // A time of day is a date-time on day 0, 1899-12-30, as date-time values have always counted.
-    case QMetaType::QTime: return js_.toScriptValue(QDateTime(kDayZero, value.toTime()));
-    default: return js_.toScriptValue(value);
+    case QMetaType::QTime:
+        return js_.toScriptValue(QDateTime(kDayZero, value.toTime()));
+    default:
+        return js_.toScriptValue(value);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "platform/report/engine/script_engine.h"
 
 #include "platform/data/dataset.h"
+#include "platform/format/value_conversion.h"
 #include "platform/report/engine/function_registry.h"
 #include "platform/report/engine/script_bridge.h"
 #include "platform/report/engine/script_error.h"
 #include "platform/report/engine/script_objects.h"
-#include "platform/format/value_conversion.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/report.h"
 
@@ -76,10 +76,15 @@ AggregateReset ResetFor(const Band* owner, int flags)
 QVariant NullFor(FieldType type)
 {
     switch (type) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
     case FieldType::WideMemo:
         return QString();
-    case FieldType::Integer: case FieldType::Float: case FieldType::Decimal: case FieldType::Currency:
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Decimal:
+    case FieldType::Currency:
         return 0;
     case FieldType::Boolean:
         return false;
@@ -93,7 +98,7 @@ QVariant NullFor(FieldType type)
 // Resolves names of a memo expression against the report while it is translated.
 class ScriptEngine::Scope : public ExpressionScope {
 public:
-    explicit Scope(ScriptEngine& engine) : e_(engine) {}
+    explicit Scope(ScriptEngine& engine) : e_(engine) { }
 
     bool IsDataset(const QString& name) override
     {
@@ -159,7 +164,8 @@ public:
             aggregate.dataBand = e_.defaultAggregateBand_(aggregate.owner);
         }
         if (!aggregate.dataBand)
-            throw ScriptError(QStringLiteral(u"合計需要指定資料區段：%1").arg(argument ? argument->source : QString()));
+            throw ScriptError(
+                QStringLiteral(u"合計需要指定資料區段：%1").arg(argument ? argument->source : QString()));
         if (argument)
             aggregate.argument = e_.AddCompiled(*argument);
         e_.aggregates_.push_back(aggregate);
@@ -189,8 +195,9 @@ void ScriptEngine::InstallObjects()
     Q_ASSERT(!prelude.isError());
     // Registered functions are callable from the script by their names as well, and the
     // report's objects by theirs; neither hides what JavaScript itself has (its Date stays).
-    const QJSValue makeStub = js_->evaluate(QStringLiteral(
-        "(function(slot){ return function(){ return $k.c(slot, Array.prototype.slice.call(arguments)); }; })"));
+    const QJSValue makeStub = js_->evaluate(
+        QStringLiteral("(function(slot){ return function(){ return $k.c(slot, "
+                       "Array.prototype.slice.call(arguments)); }; })"));
     for (int i = 0; i < functions_.Count(); ++i)
         if (!global.hasProperty(functions_.At(i).name))
             global.setProperty(functions_.At(i).name, makeStub.call({QJSValue(i)}));
@@ -214,7 +221,8 @@ void ScriptEngine::RunScript()
         const QJSValue result = js_->evaluate(report_.script, source);
         if (result.isError()) {
             const QString cpp = bridge_->TakeError();
-            throw ScriptError(QStringLiteral(u"報表程式錯誤：%1").arg(cpp.isEmpty() ? ErrorText(result) : cpp));
+            throw ScriptError(
+                QStringLiteral(u"報表程式錯誤：%1").arg(cpp.isEmpty() ? ErrorText(result) : cpp));
         }
     }
     QJSValue global = js_->globalObject();
@@ -251,7 +259,8 @@ int ScriptEngine::AddCompiled(const TranslatedExpression& expression)
     if (expression.shape == ExpressionShape::Script) {
         compiled.function = js_->evaluate(QStringLiteral("(function(){return %1;})").arg(expression.js));
         if (compiled.function.isError())
-            throw ScriptError(QStringLiteral(u"運算式錯誤：%1\n運算式：%2").arg(ErrorText(compiled.function), expression.source));
+            throw ScriptError(QStringLiteral(u"運算式錯誤：%1\n運算式：%2")
+                                  .arg(ErrorText(compiled.function), expression.source));
     }
     compiled_.push_back(std::move(compiled));
     return int(compiled_.size() - 1);
@@ -267,12 +276,18 @@ QVariant ScriptEngine::Evaluate(int id)
     const Compiled& compiled = compiled_.at(size_t(id));
     const TranslatedExpression& e = compiled.expression;
     switch (e.shape) {
-    case ExpressionShape::Field: return FieldValue(e.slot, false);
-    case ExpressionShape::Variable: return VariableBySlot(e.slot);
-    case ExpressionShape::System: return SystemVariable(e.system);
-    case ExpressionShape::Constant: return e.constant;
-    case ExpressionShape::Function: return CallFunction(e.slot, {});
-    case ExpressionShape::Script: break;
+    case ExpressionShape::Field:
+        return FieldValue(e.slot, false);
+    case ExpressionShape::Variable:
+        return VariableBySlot(e.slot);
+    case ExpressionShape::System:
+        return SystemVariable(e.system);
+    case ExpressionShape::Constant:
+        return e.constant;
+    case ExpressionShape::Function:
+        return CallFunction(e.slot, {});
+    case ExpressionShape::Script:
+        break;
     }
     const QJSValue result = compiled.function.call();
     if (result.isError()) {
@@ -283,10 +298,7 @@ QVariant ScriptEngine::Evaluate(int id)
     return ScriptBridge::FromJs(result);
 }
 
-QVariant ScriptEngine::Calc(const QString& expression)
-{
-    return Evaluate(Compile(expression));
-}
+QVariant ScriptEngine::Calc(const QString& expression) { return Evaluate(Compile(expression)); }
 
 void ScriptEngine::SetDefaultAggregateBand(std::function<const Band*(const Band*)> resolver)
 {
@@ -319,10 +331,7 @@ QVariant ScriptEngine::FieldValue(int slot, bool convertNulls) const
     return value;
 }
 
-QVariant ScriptEngine::VariableBySlot(int slot)
-{
-    return VariableValue(variableNames_.at(slot));
-}
+QVariant ScriptEngine::VariableBySlot(int slot) { return VariableValue(variableNames_.at(slot)); }
 
 QVariant ScriptEngine::VariableValue(const QString& name)
 {
@@ -334,7 +343,10 @@ QVariant ScriptEngine::VariableValue(const QString& name)
     if (variableDepth_ > 32)
         throw ScriptError(QStringLiteral(u"變數「%1」互相參照，無法求值").arg(name));
     ++variableDepth_;
-    struct Leave { int& depth; ~Leave() { --depth; } } leave{variableDepth_};
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{variableDepth_};
     try {
         return Evaluate(Compile(text));
     } catch (const ScriptError& e) {
@@ -365,9 +377,12 @@ void ScriptEngine::SetVariable(const QString& name, const QVariant& value)
 QVariant ScriptEngine::SystemVariable(kx::report::SystemValue which) const
 {
     switch (which) {
-    case SystemValue::Page: return run_.page;
-    case SystemValue::TotalPages: return run_.totalPages;
-    case SystemValue::Line: return run_.line;
+    case SystemValue::Page:
+        return run_.page;
+    case SystemValue::TotalPages:
+        return run_.totalPages;
+    case SystemValue::Line:
+        return run_.line;
     }
     return {};
 }
@@ -394,10 +409,7 @@ void ScriptEngine::BeginDoc()
         CallEvent(beginDoc_, QJSValue(), QStringLiteral("OnBeginDoc"));
 }
 
-bool ScriptEngine::HasPrintEvents(const ReportObject& object) const
-{
-    return events_.contains(&object);
-}
+bool ScriptEngine::HasPrintEvents(const ReportObject& object) const { return events_.contains(&object); }
 
 void ScriptEngine::BeforePrint(ReportObject& object)
 {
@@ -419,7 +431,8 @@ void ScriptEngine::CallEvent(const QJSValue& function, const QJSValue& sender, c
     const QJSValue result = sender.isUndefined() ? fn.call() : fn.call({sender});
     if (result.isError()) {
         const QString cpp = bridge_->TakeError();
-        throw ScriptError(QStringLiteral(u"報表程式 %1 錯誤：%2").arg(what, cpp.isEmpty() ? ErrorText(result) : cpp));
+        throw ScriptError(
+            QStringLiteral(u"報表程式 %1 錯誤：%2").arg(what, cpp.isEmpty() ? ErrorText(result) : cpp));
     }
 }
 

@@ -32,7 +32,7 @@ class QJSEngine;
 namespace kx {
 class Dataset;
 class Field;
-}
+} // namespace kx
 
 namespace kx::report {
 
@@ -44,12 +44,12 @@ class ScriptBridge;
 
 // What the preparation publishes to expressions and scripts.
 struct RunValues {
-    int page = 0;               // 1-based page being prepared
-    int totalPages = 0;         // known in the final pass of a two-pass run
-    int line = 0;               // record number within the current data band's run
+    int page = 0; // 1-based page being prepared
+    int totalPages = 0; // known in the final pass of a two-pass run
+    int line = 0; // record number within the current data band's run
     bool finalPass = true;
-    double curY = 0;            // mm
-    double freeSpace = 0;       // mm
+    double curY = 0; // mm
+    double freeSpace = 0; // mm
 };
 
 class ScriptEngine {
@@ -95,12 +95,12 @@ private:
     struct FieldSlot {
         QString dataset, field;
         Dataset* set = nullptr;
-        Field* column = nullptr;   // checked against the dataset's field at `index` before use
+        Field* column = nullptr; // checked against the dataset's field at `index` before use
         int index = -1;
     };
     struct Compiled {
         TranslatedExpression expression;
-        QJSValue function;          // undefined for the shapes evaluated without the script
+        QJSValue function; // undefined for the shapes evaluated without the script
     };
     struct Events {
         QJSValue before, after, sender;
@@ -118,13 +118,13 @@ private:
     Report& report_;
     FunctionRegistry& functions_;
     std::unique_ptr<QJSEngine> js_;
-    ScriptBridge* bridge_ = nullptr;   // owned by js_
+    ScriptBridge* bridge_ = nullptr; // owned by js_
     RunValues run_;
 
     std::vector<FieldSlot> fields_;
     QStringList variableNames_;
     std::vector<Compiled> compiled_;
-    QHash<QString, int> compiledIds_;          // owner address + text
+    QHash<QString, int> compiledIds_; // owner address + text
     int variableDepth_ = 0;
     std::vector<Aggregate> aggregates_;
     std::function<const Band*(const Band*)> defaultAggregateBand_;

@@ -16,7 +16,7 @@ MemoView* AsMemo(ReportObject& object) { return dynamic_cast<MemoView*>(&object)
 
 } // namespace
 
-ObjectProxy::ObjectProxy(ReportObject& object, QObject* parent) : QObject(parent), object_(object) {}
+ObjectProxy::ObjectProxy(ReportObject& object, QObject* parent) : QObject(parent), object_(object) { }
 
 QString ObjectProxy::Name() const { return object_.Name(); }
 
@@ -37,8 +37,16 @@ void ObjectProxy::SetVisible(bool visible)
         band->visible = visible;
 }
 
-double ObjectProxy::Left() const { View* v = AsView(object_); return v ? v->left : 0; }
-void ObjectProxy::SetLeft(double value) { if (View* v = AsView(object_)) v->left = value; }
+double ObjectProxy::Left() const
+{
+    View* v = AsView(object_);
+    return v ? v->left : 0;
+}
+void ObjectProxy::SetLeft(double value)
+{
+    if (View* v = AsView(object_))
+        v->left = value;
+}
 
 double ObjectProxy::Top() const
 {
@@ -48,10 +56,22 @@ double ObjectProxy::Top() const
     return b ? b->top : 0;
 }
 
-void ObjectProxy::SetTop(double value) { if (View* v = AsView(object_)) v->top = value; }
+void ObjectProxy::SetTop(double value)
+{
+    if (View* v = AsView(object_))
+        v->top = value;
+}
 
-double ObjectProxy::Width() const { View* v = AsView(object_); return v ? v->width : 0; }
-void ObjectProxy::SetWidth(double value) { if (View* v = AsView(object_)) v->width = std::max(0.0, value); }
+double ObjectProxy::Width() const
+{
+    View* v = AsView(object_);
+    return v ? v->width : 0;
+}
+void ObjectProxy::SetWidth(double value)
+{
+    if (View* v = AsView(object_))
+        v->width = std::max(0.0, value);
+}
 
 double ObjectProxy::Height() const
 {
@@ -70,8 +90,16 @@ void ObjectProxy::SetHeight(double value)
         b->height = value;
 }
 
-QString ObjectProxy::Text() const { MemoView* m = AsMemo(object_); return m ? m->text : QString(); }
-void ObjectProxy::SetText(const QString& text) { if (MemoView* m = AsMemo(object_)) m->text = text; }
+QString ObjectProxy::Text() const
+{
+    MemoView* m = AsMemo(object_);
+    return m ? m->text : QString();
+}
+void ObjectProxy::SetText(const QString& text)
+{
+    if (MemoView* m = AsMemo(object_))
+        m->text = text;
+}
 
 QString ObjectProxy::TextColor() const
 {
@@ -99,7 +127,11 @@ void ObjectProxy::SetFillColor(const QString& color)
     m->fill = color.isEmpty() || !QColor::isValidColorName(color) ? QColor() : QColor::fromString(color);
 }
 
-double ObjectProxy::FontSize() const { MemoView* m = AsMemo(object_); return m ? m->font.pointSizeF() : 0; }
+double ObjectProxy::FontSize() const
+{
+    MemoView* m = AsMemo(object_);
+    return m ? m->font.pointSizeF() : 0;
+}
 
 void ObjectProxy::SetFontSize(double points)
 {
@@ -107,8 +139,16 @@ void ObjectProxy::SetFontSize(double points)
         m->font.setPointSizeF(points);
 }
 
-bool ObjectProxy::FontBold() const { MemoView* m = AsMemo(object_); return m && m->font.bold(); }
-void ObjectProxy::SetFontBold(bool bold) { if (MemoView* m = AsMemo(object_)) m->font.setBold(bold); }
+bool ObjectProxy::FontBold() const
+{
+    MemoView* m = AsMemo(object_);
+    return m && m->font.bold();
+}
+void ObjectProxy::SetFontBold(bool bold)
+{
+    if (MemoView* m = AsMemo(object_))
+        m->font.setBold(bold);
+}
 
 QString ObjectProxy::FileLink() const
 {
@@ -122,7 +162,7 @@ void ObjectProxy::SetFileLink(const QString& link)
         p->fileLink = link;
 }
 
-EngineProxy::EngineProxy(const RunValues& run, QObject* parent) : QObject(parent), run_(run) {}
+EngineProxy::EngineProxy(const RunValues& run, QObject* parent) : QObject(parent), run_(run) { }
 bool EngineProxy::FinalPass() const { return run_.finalPass; }
 int EngineProxy::PageNo() const { return run_.page; }
 int EngineProxy::TotalPages() const { return run_.totalPages; }

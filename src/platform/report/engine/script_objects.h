@@ -43,9 +43,9 @@ public:
     // Memos only; other objects read an empty text and ignore writes.
     QString Text() const;
     void SetText(const QString& text);
-    QString TextColor() const;          // #rrggbb
+    QString TextColor() const; // #rrggbb
     void SetTextColor(const QString& color);
-    QString FillColor() const;          // empty: transparent
+    QString FillColor() const; // empty: transparent
     void SetFillColor(const QString& color);
     double FontSize() const;
     void SetFontSize(double points);
@@ -71,8 +71,8 @@ public:
     bool FinalPass() const;
     int PageNo() const;
     int TotalPages() const;
-    double CurY() const;       // mm from the top of the paper
-    double FreeSpace() const;  // mm left above the page footer
+    double CurY() const; // mm from the top of the paper
+    double FreeSpace() const; // mm left above the page footer
 
 private:
     const RunValues& run_;

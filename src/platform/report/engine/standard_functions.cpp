@@ -1,11 +1,11 @@
 #include "platform/report/engine/standard_functions.h"
 
-#include "platform/report/engine/script_error.h"
 #include "platform/format/date_time_format.h"
 #include "platform/format/float_pattern.h"
 #include "platform/format/format_settings.h"
 #include "platform/format/printf_format.h"
 #include "platform/format/value_conversion.h"
+#include "platform/report/engine/script_error.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +15,10 @@ namespace kx::report {
 
 namespace {
 
-QString Text(const QVariantList& a, int i) { return a.value(i).isNull() ? QString() : format::PlainText(a.value(i)); }
+QString Text(const QVariantList& a, int i)
+{
+    return a.value(i).isNull() ? QString() : format::PlainText(a.value(i));
+}
 
 double Number(const QVariantList& a, int i)
 {
@@ -48,7 +51,8 @@ QVariant Convert(const QVariantList& a, int i, bool integer)
     const QString text = Text(a, i).trimmed();
     const std::optional<format::NumericValue> n = format::ToNumber(text);
     if (!n || (integer && !n->isInteger))
-        throw ScriptError(QStringLiteral(u"「%1」不是有效的%2").arg(text, integer ? QStringLiteral(u"整數") : QStringLiteral(u"數值")));
+        throw ScriptError(QStringLiteral(u"「%1」不是有效的%2")
+                              .arg(text, integer ? QStringLiteral(u"整數") : QStringLiteral(u"數值")));
     return integer ? QVariant(qlonglong(n->integer)) : QVariant(n->ToDouble());
 }
 
@@ -73,13 +77,15 @@ void AddText(FunctionRegistry& r)
           [](const QVariantList& a) {
               const QString s = Text(a, 0);
               int i = 0;
-              while (i < s.size() && s[i].isSpace()) ++i;
+              while (i < s.size() && s[i].isSpace())
+                  ++i;
               return QVariant(s.mid(i));
           });
     r.Add(QStringLiteral("function TrimRight(s: String): String"), c, QStringLiteral(u"去掉後面的空白"),
           [](const QVariantList& a) {
               QString s = Text(a, 0);
-              while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+              while (!s.isEmpty() && s.back().isSpace())
+                  s.chop(1);
               return QVariant(s);
           });
     r.Add(QStringLiteral("function UpperCase(s: String): String"), c, QStringLiteral(u"轉成大寫"),
@@ -116,7 +122,10 @@ void AddMath(FunctionRegistry& r)
     r.Add(QStringLiteral("function Int(x: Extended): Extended"), c, QStringLiteral(u"整數部分"),
           [](const QVariantList& a) { return NumberResult(std::trunc(Number(a, 0))); });
     r.Add(QStringLiteral("function Frac(x: Extended): Extended"), c, QStringLiteral(u"小數部分"),
-          [](const QVariantList& a) { const double x = Number(a, 0); return NumberResult(x - std::trunc(x)); });
+          [](const QVariantList& a) {
+              const double x = Number(a, 0);
+              return NumberResult(x - std::trunc(x));
+          });
     r.Add(QStringLiteral("function Sqrt(x: Extended): Extended"), c, QStringLiteral(u"平方根"),
           [](const QVariantList& a) { return NumberResult(std::sqrt(Number(a, 0))); });
     r.Add(QStringLiteral("function Power(Base, Exponent: Extended): Extended"), c, QStringLiteral(u"次方"),
@@ -142,13 +151,17 @@ void AddDate(FunctionRegistry& r)
           [](const QVariantList& a) { return QVariant(qlonglong(Moment(a, 0).date().month())); });
     r.Add(QStringLiteral("function DayOf(d: TDateTime): Integer"), c, QStringLiteral(u"日"),
           [](const QVariantList& a) { return QVariant(qlonglong(Moment(a, 0).date().day())); });
-    r.Add(QStringLiteral("function DayOfWeek(d: TDateTime): Integer"), c, QStringLiteral(u"星期（星期日為 1）"),
+    r.Add(QStringLiteral("function DayOfWeek(d: TDateTime): Integer"), c,
+          QStringLiteral(u"星期（星期日為 1）"),
           [](const QVariantList& a) { return QVariant(qlonglong(Moment(a, 0).date().dayOfWeek() % 7 + 1)); });
-    r.Add(QStringLiteral("function EncodeDate(Year, Month, Day: Word): TDateTime"), c, QStringLiteral(u"組成日期"),
-          [](const QVariantList& a) {
+    r.Add(QStringLiteral("function EncodeDate(Year, Month, Day: Word): TDateTime"), c,
+          QStringLiteral(u"組成日期"), [](const QVariantList& a) {
               const QDate d(Integer(a, 0), Integer(a, 1), Integer(a, 2));
               if (!d.isValid())
-                  throw ScriptError(QStringLiteral(u"日期 %1/%2/%3 不存在").arg(Integer(a, 0)).arg(Integer(a, 1)).arg(Integer(a, 2)));
+                  throw ScriptError(QStringLiteral(u"日期 %1/%2/%3 不存在")
+                                        .arg(Integer(a, 0))
+                                        .arg(Integer(a, 1))
+                                        .arg(Integer(a, 2)));
               return DateOnly(d);
           });
     r.Add(QStringLiteral("function IncMonth(d: TDateTime; Months: Integer = 1): TDateTime"), c,
@@ -161,8 +174,9 @@ void AddDate(FunctionRegistry& r)
 void AddConversions(FunctionRegistry& r)
 {
     const QString c = QString::fromUtf16(kCategoryConv);
-    r.Add(QStringLiteral("function IntToStr(i: Integer): String"), c, QStringLiteral(u"整數轉字串"),
-          [](const QVariantList& a) { return QVariant(QString::number(qlonglong(std::trunc(Number(a, 0))))); });
+    r.Add(
+        QStringLiteral("function IntToStr(i: Integer): String"), c, QStringLiteral(u"整數轉字串"),
+        [](const QVariantList& a) { return QVariant(QString::number(qlonglong(std::trunc(Number(a, 0))))); });
     r.Add(QStringLiteral("function FloatToStr(e: Extended): String"), c, QStringLiteral(u"數值轉字串"),
           [](const QVariantList& a) { return QVariant(format::PlainText(Number(a, 0))); });
     r.Add(QStringLiteral("function StrToInt(s: String): Integer"), c, QStringLiteral(u"字串轉整數"),
@@ -171,17 +185,22 @@ void AddConversions(FunctionRegistry& r)
           [](const QVariantList& a) { return Convert(a, 0, false); });
     r.Add(QStringLiteral("function DateToStr(d: TDateTime): String"), c, QStringLiteral(u"日期轉字串"),
           [](const QVariantList& a) {
-              return QVariant(format::FormatDateTime(format::DefaultFormatSettings().shortDateFormat, Moment(a, 0)));
+              return QVariant(
+                  format::FormatDateTime(format::DefaultFormatSettings().shortDateFormat, Moment(a, 0)));
           });
     r.Add(QStringLiteral("function TimeToStr(d: TDateTime): String"), c, QStringLiteral(u"時間轉字串"),
           [](const QVariantList& a) {
-              return QVariant(format::FormatDateTime(format::DefaultFormatSettings().longTimeFormat, Moment(a, 0)));
+              return QVariant(
+                  format::FormatDateTime(format::DefaultFormatSettings().longTimeFormat, Moment(a, 0)));
           });
-    r.Add(QStringLiteral("function DateTimeToStr(d: TDateTime): String"), c, QStringLiteral(u"日期時間轉字串"),
-          [](const QVariantList& a) { return QVariant(format::FormatDateTime(QStringLiteral("c"), Moment(a, 0))); });
+    r.Add(QStringLiteral("function DateTimeToStr(d: TDateTime): String"), c,
+          QStringLiteral(u"日期時間轉字串"), [](const QVariantList& a) {
+              return QVariant(format::FormatDateTime(QStringLiteral("c"), Moment(a, 0)));
+          });
     r.Add(QStringLiteral("function StrToDate(s: String): TDateTime"), c, QStringLiteral(u"字串轉日期"),
           [](const QVariantList& a) { return QVariant(Moment(a, 0)); });
-    r.Add(QStringLiteral("function VarToStr(v: Variant): String"), c, QStringLiteral(u"任何值轉字串（空值為空字串）"),
+    r.Add(QStringLiteral("function VarToStr(v: Variant): String"), c,
+          QStringLiteral(u"任何值轉字串（空值為空字串）"),
           [](const QVariantList& a) { return QVariant(Text(a, 0)); });
 }
 
@@ -194,16 +213,18 @@ void AddFormats(FunctionRegistry& r)
     r.Add(QStringLiteral("function FormatDateTime(Fmt: String; Value: TDateTime): String"), c,
           QStringLiteral(u"依格式（如 yyyy/mm/dd、eee/mm/dd）顯示日期時間"),
           [](const QVariantList& a) { return QVariant(format::FormatDateTime(Text(a, 0), Moment(a, 1))); });
-    r.Add(QStringLiteral("function Format(Fmt: String; Args: array of const): String"), c,
-          QStringLiteral(u"依格式（如 %2.2n、%d）顯示一個值"), [](const QVariantList& a) {
-              QVariant value = a.value(1);
-              if (value.typeId() == QMetaType::QVariantList)
-                  value = value.toList().value(0);
-              const std::optional<QString> text = format::FormatPrintf(Text(a, 0), value);
-              if (!text)
-                  throw ScriptError(QStringLiteral(u"格式「%1」不適用於值「%2」").arg(Text(a, 0), format::PlainText(value)));
-              return QVariant(*text);
-          });
+    r.Add(
+        QStringLiteral("function Format(Fmt: String; Args: array of const): String"), c,
+        QStringLiteral(u"依格式（如 %2.2n、%d）顯示一個值"), [](const QVariantList& a) {
+            QVariant value = a.value(1);
+            if (value.typeId() == QMetaType::QVariantList)
+                value = value.toList().value(0);
+            const std::optional<QString> text = format::FormatPrintf(Text(a, 0), value);
+            if (!text)
+                throw ScriptError(
+                    QStringLiteral(u"格式「%1」不適用於值「%2」").arg(Text(a, 0), format::PlainText(value)));
+            return QVariant(*text);
+        });
 }
 
 void AddOther(FunctionRegistry& r)

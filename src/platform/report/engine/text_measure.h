@@ -21,7 +21,7 @@ public:
 private:
     const QFontMetricsF& Metrics(const QFont& font);
 
-    QImage device_;   // fixes the resolution the fonts are measured at
+    QImage device_; // fixes the resolution the fonts are measured at
     QHash<QString, QFontMetricsF> metrics_;
 };
 

@@ -38,8 +38,8 @@ size_t ColumnOf(const std::vector<double>& edges, double left, double tolerance)
 // exponent or percent. Such texts stay as they are even when they start with a sign.
 bool LooksLikeNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(
-        R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)?(\.\d+)?([eE][+-]?\d+)?%?$)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)?(\.\d+)?([eE][+-]?\d+)?%?$)"));
     const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
     return hasDigit && number.match(text).hasMatch();
 }
@@ -51,8 +51,9 @@ QString NeutraliseFormula(const QString& text)
     if (text.isEmpty())
         return text;
     const QChar first = text.front();
-    const bool formulaStart = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-                           || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    const bool formulaStart = first == QLatin1Char('=') || first == QLatin1Char('+')
+        || first == QLatin1Char('-') || first == QLatin1Char('@') || first == QLatin1Char('\t')
+        || first == QLatin1Char('\r');
     if (!formulaStart || LooksLikeNumber(text))
         return text;
     return QLatin1Char('\'') + text;
@@ -63,8 +64,8 @@ QString CsvField(const QString& rawText, QChar separator)
     // Spreadsheets run a text starting with these as a formula; a leading apostrophe keeps it text.
     const QString text = NeutraliseFormula(rawText);
     const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
-                    || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
-                    || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+        || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
         return text;
     QString quoted = text;
@@ -89,7 +90,8 @@ QString ExportCsv(const PreparedReport& report, const QString& pageRange, const 
             std::vector<std::vector<QString>> records;
             for (const PreparedMemo* memo : row.memos) {
                 const size_t column = ColumnOf(edges, memo->rect.left(), options.columnToleranceMm);
-                const QStringList memoLines = QString(memo->text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+                const QStringList memoLines =
+                    QString(memo->text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
                 if (records.size() < size_t(memoLines.size()))
                     records.resize(size_t(memoLines.size()));
                 for (qsizetype i = 0; i < memoLines.size(); ++i) {
@@ -98,7 +100,8 @@ QString ExportCsv(const PreparedReport& report, const QString& pageRange, const 
                         fields.resize(column + 1);
                     // Two memos in one column (overlapping on the page) share the field.
                     QString& field = fields[column];
-                    field += (field.isEmpty() || memoLines[i].isEmpty() ? QString() : QStringLiteral(" ")) + memoLines[i];
+                    field += (field.isEmpty() || memoLines[i].isEmpty() ? QString() : QStringLiteral(" "))
+                        + memoLines[i];
                 }
             }
             for (const std::vector<QString>& fields : records) {

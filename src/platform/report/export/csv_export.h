@@ -12,7 +12,7 @@ namespace kx::report {
 struct CsvExportOptions {
     QChar separator = QLatin1Char(';');
     double columnToleranceMm = 1.0; // left edges this close share a column
-    bool byteOrderMark = true;      // spreadsheets read the file as UTF-8 only with it
+    bool byteOrderMark = true; // spreadsheets read the file as UTF-8 only with it
     QString lineEnd = QStringLiteral("\r\n");
 };
 
@@ -20,7 +20,8 @@ struct CsvExportOptions {
 // return and is not a number, so that a spreadsheet does not run it as a formula.
 QString NeutraliseFormula(const QString& text);
 
-// One field, neutralised as above and quoted when it holds the separator, a quote, a line break or edge spaces.
+// One field, neutralised as above and quoted when it holds the separator, a quote, a line break or edge
+// spaces.
 QString CsvField(const QString& text, QChar separator);
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".csv" added when it has no suffix)

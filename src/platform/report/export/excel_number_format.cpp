@@ -15,19 +15,32 @@ QString Decimals(int count)
 
 std::optional<QString> PrintfFormat(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.*?)%[-+ #0]*(\\d*)(?:\\.(\\d+))?([dDnNfFgGeEmM])(.*)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.*?)%[-+ #0]*(\\d*)(?:\\.(\\d+))?([dDnNfFgGeEmM])(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     const int precision = match.captured(3).isEmpty() ? -1 : match.captured(3).toInt();
     QString number;
     switch (match.captured(4).at(0).toLower().unicode()) {
-    case 'd': number = QStringLiteral("0"); break;
-    case 'n': number = QStringLiteral("#,##0") + Decimals(precision < 0 ? 2 : precision); break;
-    case 'm': number = QStringLiteral("#,##0") + Decimals(precision < 0 ? 2 : precision); break;
-    case 'f': number = QStringLiteral("0") + Decimals(precision < 0 ? 2 : precision); break;
-    case 'e': number = QStringLiteral("0") + Decimals(precision < 0 ? 2 : precision) + QStringLiteral("E+00"); break;
-    default: number = QStringLiteral("General"); break;
+    case 'd':
+        number = QStringLiteral("0");
+        break;
+    case 'n':
+        number = QStringLiteral("#,##0") + Decimals(precision < 0 ? 2 : precision);
+        break;
+    case 'm':
+        number = QStringLiteral("#,##0") + Decimals(precision < 0 ? 2 : precision);
+        break;
+    case 'f':
+        number = QStringLiteral("0") + Decimals(precision < 0 ? 2 : precision);
+        break;
+    case 'e':
+        number = QStringLiteral("0") + Decimals(precision < 0 ? 2 : precision) + QStringLiteral("E+00");
+        break;
+    default:
+        number = QStringLiteral("General");
+        break;
     }
     // Text around the number stays as quoted literal text.
     auto literal = [](const QString& s) {
@@ -74,9 +87,16 @@ std::optional<double> ExportedNumber(const PreparedMemo& memo)
 {
     bool numeric = false;
     switch (memo.value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         numeric = true;
         break;
     default:
@@ -86,7 +106,8 @@ std::optional<double> ExportedNumber(const PreparedMemo& memo)
         return std::nullopt;
     const double value = memo.value.toDouble();
     // The memo must show nothing but the number: "合計: 1,234.50" keeps its words as text.
-    static const QRegularExpression numberLike(QStringLiteral("^[-+(]?\\s*[$]?\\s*[0-9][0-9,. ]*([eE][-+]?[0-9]+)?\\s*[)%]?$"));
+    static const QRegularExpression numberLike(
+        QStringLiteral("^[-+(]?\\s*[$]?\\s*[0-9][0-9,. ]*([eE][-+]?[0-9]+)?\\s*[)%]?$"));
     if (ExcelNumberFormat(memo.format) && numberLike.match(memo.text.trimmed()).hasMatch())
         return value;
     // Without a numeric format the memo must show the bare number, or its text is kept.
@@ -118,7 +139,8 @@ std::optional<ExportedDate> ExportedDateTime(const PreparedMemo& memo)
     QStringList patterns;
     if (memo.format.kind == FormatKind::DateTime && !memo.format.formatString.isEmpty())
         patterns << memo.format.formatString;
-    patterns << QStringLiteral("yyyy/mm/dd") << QStringLiteral("yyyy/mm/dd hh:nn:ss") << QStringLiteral("yyyy/mm/dd hh:nn");
+    patterns << QStringLiteral("yyyy/mm/dd") << QStringLiteral("yyyy/mm/dd hh:nn:ss")
+             << QStringLiteral("yyyy/mm/dd hh:nn");
     for (const QString& pattern : patterns) {
         const std::optional<QString> excel = ExcelDateFormat(pattern);
         if (excel && kx::format::FormatDateTime(pattern, value) == shown)

@@ -21,8 +21,8 @@ void RequireFolder(const QString& target)
         throw ExportError(QStringLiteral(u"未指定轉出檔案名稱"));
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
-        throw ExportError(QStringLiteral(u"轉出檔案的資料夾不存在: %1")
-                              .arg(QDir::toNativeSeparators(info.absolutePath())));
+        throw ExportError(
+            QStringLiteral(u"轉出檔案的資料夾不存在: %1").arg(QDir::toNativeSeparators(info.absolutePath())));
 }
 
 } // namespace
@@ -39,8 +39,8 @@ void WriteExportFile(const QString& path, const QByteArray& data)
     RequireFolder(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ExportError(
+            QStringLiteral(u"無法寫入檔案 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 StagedFile::StagedFile(const QString& target) : target_(target)
@@ -50,18 +50,19 @@ StagedFile::StagedFile(const QString& target) : target_(target)
     // since this file becomes the export itself.
     QString error;
     for (int attempt = 0; attempt < 16 && path_.isEmpty(); ++attempt) {
-        const QString candidate = target + QStringLiteral(".%1.part")
-                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString candidate = target
+            + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         QFile file(candidate);
         const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+            | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode))
             path_ = candidate;
         else
             error = file.errorString();
     }
     if (path_.isEmpty())
-        throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(QDir::toNativeSeparators(target), error));
+        throw ExportError(
+            QStringLiteral(u"無法寫入檔案 %1: %2").arg(QDir::toNativeSeparators(target), error));
 }
 
 StagedFile::~StagedFile()
@@ -81,8 +82,9 @@ void StagedFile::Commit()
     std::filesystem::rename(std::filesystem::path(path_.toStdU16String()),
                             std::filesystem::path(target_.toStdU16String()), error);
     if (error)
-        throw ExportError(QStringLiteral(u"無法取代檔案 %1,檔案可能正在使用中: %2")
-                              .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(error.message())));
+        throw ExportError(
+            QStringLiteral(u"無法取代檔案 %1,檔案可能正在使用中: %2")
+                .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(error.message())));
     committed_ = true;
 }
 

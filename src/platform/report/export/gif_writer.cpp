@@ -8,7 +8,7 @@ namespace {
 
 class BitWriter {
 public:
-    explicit BitWriter(QByteArray& out) : out_(out) {}
+    explicit BitWriter(QByteArray& out) : out_(out) { }
 
     void Write(uint32_t code, int bits)
     {
@@ -107,8 +107,8 @@ void Compress(const QImage& indexed, int minCodeSize, QByteArray& out)
 QByteArray EncodeGif(const QImage& image)
 {
     QImage indexed = image.format() == QImage::Format_Indexed8
-                         ? image
-                         : image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither | Qt::AvoidDither);
+        ? image
+        : image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither | Qt::AvoidDither);
     QList<QRgb> colors = indexed.colorTable();
     if (colors.isEmpty())
         colors << qRgb(0, 0, 0);
@@ -120,15 +120,15 @@ QByteArray EncodeGif(const QImage& image)
     PutWord(out, indexed.width());
     PutWord(out, indexed.height());
     out.append(char(0x80 | ((bits - 1) << 4) | (bits - 1))); // global colour table of 2^bits
-    out.append('\0');  // background colour index
-    out.append('\0');  // square pixels
+    out.append('\0'); // background colour index
+    out.append('\0'); // square pixels
     for (int i = 0; i < (1 << bits); ++i) {
         const QRgb color = i < colors.size() ? colors[i] : qRgb(0, 0, 0);
         out.append(char(qRed(color)));
         out.append(char(qGreen(color)));
         out.append(char(qBlue(color)));
     }
-    out.append(',');   // image descriptor
+    out.append(','); // image descriptor
     PutWord(out, 0);
     PutWord(out, 0);
     PutWord(out, indexed.width());
@@ -137,7 +137,7 @@ QByteArray EncodeGif(const QImage& image)
     const int minCodeSize = std::max(2, bits);
     out.append(char(minCodeSize));
     Compress(indexed, minCodeSize, out);
-    out.append(';');   // trailer
+    out.append(';'); // trailer
     return out;
 }
 

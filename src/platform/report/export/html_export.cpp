@@ -13,21 +13,22 @@ namespace kx::report {
 
 namespace {
 
-QString Mm(double value)
-{
-    return QString::number(value, 'f', 2) + QStringLiteral("mm");
-}
+QString Mm(double value) { return QString::number(value, 'f', 2) + QStringLiteral("mm"); }
 
 QString Css(const QColor& color)
 {
     return color.alpha() == 255 ? color.name()
-                                : QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green())
-                                      .arg(color.blue()).arg(color.alphaF(), 0, 'f', 3);
+                                : QStringLiteral("rgba(%1,%2,%3,%4)")
+                                      .arg(color.red())
+                                      .arg(color.green())
+                                      .arg(color.blue())
+                                      .arg(color.alphaF(), 0, 'f', 3);
 }
 
 QString Border(bool present, const FrameLines& frame)
 {
-    return present ? QStringLiteral("%1 solid %2").arg(Mm(frame.widthMm), Css(frame.color)) : QStringLiteral("none");
+    return present ? QStringLiteral("%1 solid %2").arg(Mm(frame.widthMm), Css(frame.color))
+                   : QStringLiteral("none");
 }
 
 // The generic family a browser falls back to when the face is missing: Ming and Kai faces and
@@ -35,14 +36,16 @@ QString Border(bool present, const FrameLines& frame)
 QString GenericFamily(const QFont& font)
 {
     const QString family = font.family().toLower();
-    static const QStringList mono = {QStringLiteral("mono"), QStringLiteral("courier"), QStringLiteral("consol"),
-                                     QStringLiteral("fixed")};
-    static const QStringList serif = {QStringLiteral(u"明"), QStringLiteral("ming"), QStringLiteral(u"楷"),
-                                      QStringLiteral("kai"), QStringLiteral(u"宋"), QStringLiteral("song"),
-                                      QStringLiteral("serif"), QStringLiteral("times"), QStringLiteral("roman"),
-                                      QStringLiteral("georgia"), QStringLiteral("garamond")};
+    static const QStringList mono = {QStringLiteral("mono"), QStringLiteral("courier"),
+                                     QStringLiteral("consol"), QStringLiteral("fixed")};
+    static const QStringList serif = {
+        QStringLiteral(u"明"),     QStringLiteral("ming"),    QStringLiteral(u"楷"),
+        QStringLiteral("kai"),     QStringLiteral(u"宋"),     QStringLiteral("song"),
+        QStringLiteral("serif"),   QStringLiteral("times"),   QStringLiteral("roman"),
+        QStringLiteral("georgia"), QStringLiteral("garamond")};
     const auto any = [&family](const QStringList& parts) {
-        return std::any_of(parts.begin(), parts.end(), [&family](const QString& part) { return family.contains(part); });
+        return std::any_of(parts.begin(), parts.end(),
+                           [&family](const QString& part) { return family.contains(part); });
     };
     if (font.fixedPitch() || any(mono))
         return QStringLiteral("monospace");
@@ -52,10 +55,7 @@ QString GenericFamily(const QFont& font)
 }
 
 // "210.00mm 297.00mm": a paper size as CSS writes it.
-QString PaperSizeCss(const QSizeF& size)
-{
-    return Mm(size.width()) + QLatin1Char(' ') + Mm(size.height());
-}
+QString PaperSizeCss(const QSizeF& size) { return Mm(size.width()) + QLatin1Char(' ') + Mm(size.height()); }
 
 // Print rules: one named page box for each paper size, without margins, since a page of the
 // report carries its own margins. Returns the rules and the name of each size.
@@ -78,17 +78,21 @@ QString PageRules(const PreparedReport& report, const std::vector<int>& pages, Q
 QString MemoHtml(const PreparedMemo& memo)
 {
     QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-                        .arg(Mm(memo.rect.left()), Mm(memo.rect.top()), Mm(memo.rect.width()), Mm(memo.rect.height()));
+                        .arg(Mm(memo.rect.left()), Mm(memo.rect.top()), Mm(memo.rect.width()),
+                             Mm(memo.rect.height()));
     const QFont& font = memo.font;
     style += QStringLiteral("font-family:'%1',%2;font-size:%3pt;")
                  .arg(QString(font.family()).remove(QLatin1Char('\'')).toHtmlEscaped(), GenericFamily(font))
                  .arg(font.pointSizeF() > 0 ? font.pointSizeF() : 9.0);
-    if (font.bold()) style += QStringLiteral("font-weight:bold;");
-    if (font.italic()) style += QStringLiteral("font-style:italic;");
+    if (font.bold())
+        style += QStringLiteral("font-weight:bold;");
+    if (font.italic())
+        style += QStringLiteral("font-style:italic;");
     if (font.underline() || font.strikeOut())
         style += QStringLiteral("text-decoration:%1;")
                      .arg(font.underline() && font.strikeOut() ? QStringLiteral("underline line-through")
-                          : font.underline() ? QStringLiteral("underline") : QStringLiteral("line-through"));
+                              : font.underline()               ? QStringLiteral("underline")
+                                                               : QStringLiteral("line-through"));
     if (memo.color.isValid() && memo.color != Qt::black)
         style += QStringLiteral("color:%1;").arg(Css(memo.color));
     if (memo.fill.isValid() && memo.fill.alpha() > 0)
@@ -99,13 +103,15 @@ QString MemoHtml(const PreparedMemo& memo)
                      .arg(Border(frame.left, frame), Border(frame.top, frame), Border(frame.right, frame),
                           Border(frame.bottom, frame));
     const Qt::Alignment align = memo.alignment;
-    style += QStringLiteral("text-align:%1;").arg(align & Qt::AlignRight ? QStringLiteral("right")
-                                                  : align & Qt::AlignHCenter ? QStringLiteral("center")
-                                                  : align & Qt::AlignJustify ? QStringLiteral("justify")
-                                                  : QStringLiteral("left"));
-    style += QStringLiteral("justify-content:%1;").arg(align & Qt::AlignBottom ? QStringLiteral("flex-end")
-                                                       : align & Qt::AlignVCenter ? QStringLiteral("center")
-                                                       : QStringLiteral("flex-start"));
+    style += QStringLiteral("text-align:%1;")
+                 .arg(align & Qt::AlignRight         ? QStringLiteral("right")
+                          : align & Qt::AlignHCenter ? QStringLiteral("center")
+                          : align & Qt::AlignJustify ? QStringLiteral("justify")
+                                                     : QStringLiteral("left"));
+    style += QStringLiteral("justify-content:%1;")
+                 .arg(align & Qt::AlignBottom        ? QStringLiteral("flex-end")
+                          : align & Qt::AlignVCenter ? QStringLiteral("center")
+                                                     : QStringLiteral("flex-start"));
     style += memo.wordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
     return QStringLiteral("<div class=\"m\" style=\"%1\"><span>%2</span></div>\n")
         .arg(style, memo.text.toHtmlEscaped());
@@ -119,22 +125,30 @@ QString PictureHtml(const PreparedPicture& picture)
     picture.image.save(&buffer, "PNG");
     return QStringLiteral("<img style=\"left:%1;top:%2;width:%3;height:%4;object-fit:%5\" alt=\"%6\" "
                           "src=\"data:image/png;base64,%7\">\n")
-        .arg(Mm(picture.rect.left()), Mm(picture.rect.top()), Mm(picture.rect.width()), Mm(picture.rect.height()),
-             picture.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"), picture.name.toHtmlEscaped(),
-             QString::fromLatin1(png.toBase64()));
+        .arg(Mm(picture.rect.left()), Mm(picture.rect.top()), Mm(picture.rect.width()),
+             Mm(picture.rect.height()),
+             picture.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"),
+             picture.name.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
 }
 
 QString LineHtml(const PreparedLine& line)
 {
     const QString dash = line.style == Qt::DashLine ? QStringLiteral(" stroke-dasharray=\"2 1\"")
-                       : line.style == Qt::DotLine ? QStringLiteral(" stroke-dasharray=\"0.5 0.5\"")
-                       : QString();
-    return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"%7/>\n")
-        .arg(line.from.x()).arg(line.from.y()).arg(line.to.x()).arg(line.to.y())
-        .arg(Css(line.color)).arg(line.widthMm).arg(dash);
+        : line.style == Qt::DotLine                 ? QStringLiteral(" stroke-dasharray=\"0.5 0.5\"")
+                                                    : QString();
+    return QStringLiteral(
+               "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"%7/>\n")
+        .arg(line.from.x())
+        .arg(line.from.y())
+        .arg(line.to.x())
+        .arg(line.to.y())
+        .arg(Css(line.color))
+        .arg(line.widthMm)
+        .arg(dash);
 }
 
-QString PageHtml(const PreparedPage& page, int number, const QString& pageName, const HtmlExportOptions& options)
+QString PageHtml(const PreparedPage& page, int number, const QString& pageName,
+                 const HtmlExportOptions& options)
 {
     QString objects, lines;
     for (const PreparedBand& band : page.bands)
@@ -149,32 +163,39 @@ QString PageHtml(const PreparedPage& page, int number, const QString& pageName, 
         }
     // Lines share one drawing in the page's millimetre coordinates.
     if (!lines.isEmpty())
-        objects += QStringLiteral("<svg viewBox=\"0 0 %1 %2\" style=\"left:0;top:0;width:%3;height:%4\">\n%5</svg>\n")
-                       .arg(page.paperSize.width()).arg(page.paperSize.height())
+        objects += QStringLiteral(
+                       "<svg viewBox=\"0 0 %1 %2\" style=\"left:0;top:0;width:%3;height:%4\">\n%5</svg>\n")
+                       .arg(page.paperSize.width())
+                       .arg(page.paperSize.height())
                        .arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), lines);
-    return QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;page:%4\">\n%5</div>\n")
-        .arg(number).arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), pageName, objects);
+    return QStringLiteral(
+               "<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;page:%4\">\n%5</div>\n")
+        .arg(number)
+        .arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()), pageName, objects);
 }
 
 } // namespace
 
-QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages, const HtmlExportOptions& options)
+QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages,
+                   const HtmlExportOptions& options)
 {
     QMap<QString, QString> pageNames;
     const QString pageRules = PageRules(report, pages, pageNames);
     // lang makes browsers pick Traditional Chinese glyph forms for the fallback families.
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-        "body{background:#808080;margin:0;padding:8px}\n"
-        ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
-        ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
-        ".m{display:flex;flex-direction:column;overflow:hidden;padding:%2 %3;line-height:1.2}\n"
-        "%4"
-        "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}"
-        ".page:last-child{break-after:auto}}\n"
-        "</style>\n</head>\n<body>\n")
-        .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm), Mm(kMemoGapXMm),
-             pageRules);
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta "
+            "charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+            "body{background:#808080;margin:0;padding:8px}\n"
+            ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
+            ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
+            ".m{display:flex;flex-direction:column;overflow:hidden;padding:%2 %3;line-height:1.2}\n"
+            "%4"
+            "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}"
+            ".page:last-child{break-after:auto}}\n"
+            "</style>\n</head>\n<body>\n")
+            .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm),
+                 Mm(kMemoGapXMm), pageRules);
     for (int page : pages)
         html += PageHtml(report.pages[size_t(page)], page + 1,
                          pageNames.value(PaperSizeCss(report.pages[size_t(page)].paperSize)), options);

@@ -9,11 +9,12 @@ namespace kx::report {
 
 struct HtmlExportOptions {
     bool pictures = true;
-    QString title;               // empty: the report's name
+    QString title; // empty: the report's name
 };
 
 // The document as text.
-QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages, const HtmlExportOptions& options = {});
+QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages,
+                   const HtmlExportOptions& options = {});
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".html" added when it has no suffix)
 // and returns the written file name. Raises ExportError.

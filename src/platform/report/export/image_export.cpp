@@ -22,10 +22,14 @@ bool HasExtensionOf(const QString& fileName, ImageFormat format)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     switch (format) {
-    case ImageFormat::Bmp: return suffix == QLatin1String("bmp");
-    case ImageFormat::Jpeg: return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
-    case ImageFormat::Tiff: return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
-    case ImageFormat::Gif: return suffix == QLatin1String("gif");
+    case ImageFormat::Bmp:
+        return suffix == QLatin1String("bmp");
+    case ImageFormat::Jpeg:
+        return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    case ImageFormat::Tiff:
+        return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
+    case ImageFormat::Gif:
+        return suffix == QLatin1String("gif");
     }
     return false;
 }
@@ -38,7 +42,8 @@ QByteArray Encode(const QImage& image, const ImageExportOptions& options)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     const char* format = options.format == ImageFormat::Bmp ? "bmp"
-                       : options.format == ImageFormat::Tiff ? "tiff" : "jpeg";
+        : options.format == ImageFormat::Tiff               ? "tiff"
+                                                            : "jpeg";
     QImageWriter writer(&buffer, format);
     if (options.format == ImageFormat::Jpeg)
         writer.setQuality(options.jpegQuality);
@@ -55,10 +60,14 @@ QByteArray Encode(const QImage& image, const ImageExportOptions& options)
 QString ImageExtension(ImageFormat format)
 {
     switch (format) {
-    case ImageFormat::Bmp: return QStringLiteral("bmp");
-    case ImageFormat::Jpeg: return QStringLiteral("jpg");
-    case ImageFormat::Tiff: return QStringLiteral("tif");
-    case ImageFormat::Gif: return QStringLiteral("gif");
+    case ImageFormat::Bmp:
+        return QStringLiteral("bmp");
+    case ImageFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case ImageFormat::Tiff:
+        return QStringLiteral("tif");
+    case ImageFormat::Gif:
+        return QStringLiteral("gif");
     }
     return {};
 }

@@ -14,9 +14,9 @@ enum class ImageFormat { Bmp, Jpeg, Tiff, Gif };
 
 struct ImageExportOptions {
     ImageFormat format = ImageFormat::Jpeg;
-    double dpi = 150;            // fax mode always uses kFaxDpi
+    double dpi = 150; // fax mode always uses kFaxDpi
     int jpegQuality = 90;
-    bool monochrome = false;     // black and white pages
+    bool monochrome = false; // black and white pages
     bool faxMode = false;
 };
 

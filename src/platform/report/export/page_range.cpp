@@ -38,9 +38,12 @@ bool AddPiece(const QString& piece, int pageCount, std::vector<int>& pages, std:
             return Fail(error, QStringLiteral(u"頁次範圍不正確: %1").arg(piece.trimmed()));
         last = from;
     } else {
-        if (first == 0) first = 1;
-        if (last == 0) last = pageCount;
-        if (first > last) std::swap(first, last);
+        if (first == 0)
+            first = 1;
+        if (last == 0)
+            last = pageCount;
+        if (first > last)
+            std::swap(first, last);
     }
     for (long long page = first; page <= std::min<long long>(last, pageCount); ++page) {
         if (!taken[size_t(page - 1)]) {

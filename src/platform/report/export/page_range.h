@@ -13,8 +13,7 @@ namespace kx::report {
 // dispatcher's "BeginPage-EndPage" with a zero works. Reversed ranges ("12-5") are taken in
 // ascending order. Pages past the end are dropped. Returns nothing when the text is malformed
 // or selects no page; `error` then says why.
-std::optional<std::vector<int>> ParsePageRange(const QString& text, int pageCount,
-                                               QString* error = nullptr);
+std::optional<std::vector<int>> ParsePageRange(const QString& text, int pageCount, QString* error = nullptr);
 
 // As ParsePageRange, but raises ExportError with the reason.
 std::vector<int> PagesToExport(const QString& text, int pageCount);

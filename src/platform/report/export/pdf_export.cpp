@@ -85,7 +85,8 @@ QByteArray FinishPdf(const QByteArray& pdf, const TextMap& drawn, const QString&
                 if (!map.isStream())
                     continue;
                 const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-                const QByteArray cmap(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+                const QByteArray cmap(reinterpret_cast<const char*>(data->getBuffer()),
+                                      qsizetype(data->getSize()));
                 const QByteArray fixed = FixToUnicodeCMap(cmap, drawn);
                 if (fixed != cmap)
                     map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(),
@@ -142,8 +143,8 @@ QString ExportPdf(const PreparedReport& report, const QString& pageRange, const 
         }
         painter.end();
     }
-    const QByteArray pdf = FinishPdf(buffer.data(), TextMapOf(TextsOf(report, pages)),
-                                     options.userPassword, options.ownerPassword);
+    const QByteArray pdf = FinishPdf(buffer.data(), TextMapOf(TextsOf(report, pages)), options.userPassword,
+                                     options.ownerPassword);
     WriteExportFile(target, pdf);
     return target;
 }

@@ -8,11 +8,11 @@
 namespace kx::report {
 
 struct PdfExportOptions {
-    QString userPassword;    // empty: no encryption
-    QString ownerPassword;   // a setting; empty: a random one, so the user password never gives
-                             // the right to change the document
-    int resolution = 1200;   // drawing units per inch inside the PDF
-    QString title;           // empty: the report's name
+    QString userPassword; // empty: no encryption
+    QString ownerPassword; // a setting; empty: a random one, so the user password never gives
+                           // the right to change the document
+    int resolution = 1200; // drawing units per inch inside the PDF
+    QString title; // empty: the report's name
 };
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".pdf" added when it has no suffix)

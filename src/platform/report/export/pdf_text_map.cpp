@@ -13,10 +13,7 @@ namespace kx::report {
 
 namespace {
 
-QString Normalized(char32_t c)
-{
-    return QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
-}
+QString Normalized(char32_t c) { return QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC); }
 
 // The drawn character that a map target stands for, or the target itself.
 QString Resolve(const QString& target, const TextMap& map, const QHash<QString, char32_t>& byForm)
@@ -43,8 +40,10 @@ QString Resolve(const QString& target, const TextMap& map, const QHash<QString, 
 const QHash<quint32, char32_t>& WriterNames(const QRawFont& font)
 {
     static QHash<QString, QHash<quint32, char32_t>> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.familyName(), font.styleName())
-                            .arg(font.weight()).arg(int(font.style()));
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(font.familyName(), font.styleName())
+                            .arg(font.weight())
+                            .arg(int(font.style()));
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
@@ -137,10 +136,7 @@ TextMap TextMapOf(const QList<QPair<QString, QFont>>& texts)
     return map;
 }
 
-bool NeedsTextMapFix(const TextMap& map)
-{
-    return !map.drawnFor.isEmpty();
-}
+bool NeedsTextMapFix(const TextMap& map) { return !map.drawnFor.isEmpty(); }
 
 namespace {
 
@@ -161,12 +157,12 @@ QString SpellOutRange(const QString& line)
     QStringList targets;
     for (uint k = 0; k <= last - first; ++k)
         targets << QString::fromLatin1(ToHex(QString(QChar(char16_t(start + k)))));
-    return QStringLiteral("%1<%2> <%3> [%4]").arg(match.captured(1), match.captured(2), match.captured(3),
-                                                 targets.join(QLatin1Char(' ')));
+    return QStringLiteral("%1<%2> <%3> [%4]")
+        .arg(match.captured(1), match.captured(2), match.captured(3), targets.join(QLatin1Char(' ')));
 }
 
-QString FixLine(const QString& line, int sources, const TextMap& map,
-                const QHash<QString, char32_t>& byForm, bool& changed)
+QString FixLine(const QString& line, int sources, const TextMap& map, const QHash<QString, char32_t>& byForm,
+                bool& changed)
 {
     static const QRegularExpression hexToken(QStringLiteral("<([0-9A-Fa-f]*)>"));
     const QString spelled = sources == 2 ? SpellOutRange(line) : line;

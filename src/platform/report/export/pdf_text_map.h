@@ -15,8 +15,8 @@
 namespace kx::report {
 
 struct TextMap {
-    QSet<char32_t> drawn;                 // every character drawn
-    QHash<char32_t, char32_t> drawnFor;   // the writer's name of a glyph -> the character drawn with it
+    QSet<char32_t> drawn; // every character drawn
+    QHash<char32_t, char32_t> drawnFor; // the writer's name of a glyph -> the character drawn with it
 };
 
 // The map of texts drawn in their fonts (unshaped, as the page renderer draws them). Needs a

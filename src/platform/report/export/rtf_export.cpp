@@ -14,17 +14,15 @@ namespace kx::report {
 
 namespace {
 
-QByteArray N(int value)
-{
-    return QByteArray::number(value);
-}
+QByteArray N(int value) { return QByteArray::number(value); }
 
 QByteArray SectionStart(const PreparedPage& page, bool first)
 {
     QByteArray section = first ? QByteArray("\\sectd") : QByteArray("\\sect\\sectd");
-    section += "\\sbkpage\\pgwsxn" + N(Twips(page.paperSize.width())) + "\\pghsxn" + N(Twips(page.paperSize.height()))
-             + "\\marglsxn" + N(Twips(page.leftMargin)) + "\\margrsxn" + N(Twips(page.rightMargin))
-             + "\\margtsxn" + N(Twips(page.topMargin)) + "\\margbsxn" + N(Twips(page.bottomMargin));
+    section += "\\sbkpage\\pgwsxn" + N(Twips(page.paperSize.width())) + "\\pghsxn"
+        + N(Twips(page.paperSize.height())) + "\\marglsxn" + N(Twips(page.leftMargin)) + "\\margrsxn"
+        + N(Twips(page.rightMargin)) + "\\margtsxn" + N(Twips(page.topMargin)) + "\\margbsxn"
+        + N(Twips(page.bottomMargin));
     if (page.landscape)
         section += "\\lndscpsxn";
     return section + '\n';
@@ -32,9 +30,12 @@ QByteArray SectionStart(const PreparedPage& page, bool first)
 
 QByteArray Alignment(Qt::Alignment alignment)
 {
-    if (alignment & Qt::AlignRight) return "\\qr";
-    if (alignment & Qt::AlignHCenter) return "\\qc";
-    if (alignment & Qt::AlignJustify) return "\\qj";
+    if (alignment & Qt::AlignRight)
+        return "\\qr";
+    if (alignment & Qt::AlignHCenter)
+        return "\\qc";
+    if (alignment & Qt::AlignJustify)
+        return "\\qj";
     return "\\ql";
 }
 
@@ -46,18 +47,21 @@ QByteArray LineShape(const PreparedLine& line, int id)
     // The shape runs from its box's top-left to bottom-right unless flipped.
     const bool rising = (line.to.x() - line.from.x()) * (line.to.y() - line.from.y()) < 0;
     const QColor color = line.color.isValid() ? line.color : QColor(Qt::black);
-    const int dashing = line.style == Qt::DashLine ? 1 : line.style == Qt::DotLine ? 2
-                      : line.style == Qt::DashDotLine ? 3 : 0;
+    const int dashing = line.style == Qt::DashLine ? 1
+        : line.style == Qt::DotLine                ? 2
+        : line.style == Qt::DashDotLine            ? 3
+                                                   : 0;
     auto property = [](const char* name, const QByteArray& value) {
         return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
     };
     return "{\\shp{\\*\\shpinst\\shpleft" + N(Twips(left)) + "\\shptop" + N(Twips(top)) + "\\shpright"
-         + N(Twips(right)) + "\\shpbottom" + N(Twips(bottom))
-         + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" + N(id)
-         + "\\shplid" + N(1025 + id) + property("shapeType", "20") + property("fFlipV", rising ? "1" : "0")
-         + property("lineColor", N(color.red() | (color.green() << 8) | (color.blue() << 16)))
-         + property("lineWidth", N(int(std::lround(MmToPoints(line.widthMm) * 12700))))
-         + property("lineDashing", N(dashing)) + property("fLine", "1") + "}}\n";
+        + N(Twips(right)) + "\\shpbottom" + N(Twips(bottom))
+        + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz"
+        + N(id) + "\\shplid" + N(1025 + id) + property("shapeType", "20")
+        + property("fFlipV", rising ? "1" : "0")
+        + property("lineColor", N(color.red() | (color.green() << 8) | (color.blue() << 16)))
+        + property("lineWidth", N(int(std::lround(MmToPoints(line.widthMm) * 12700))))
+        + property("lineDashing", N(dashing)) + property("fLine", "1") + "}}\n";
 }
 
 // Space above the text that puts it at the memo's vertical alignment.
@@ -75,11 +79,15 @@ QByteArray FrameBorders(const FrameLines& frame, RtfTables& tables)
 {
     QByteArray borders;
     const QByteArray line = "\\brdrs\\brdrw" + N(std::clamp(Twips(frame.widthMm), 1, 75)) + "\\brdrcf"
-                          + N(tables.Color(frame.color)) + "\\brsp0";
-    if (frame.top) borders += "\\brdrt" + line;
-    if (frame.left) borders += "\\brdrl" + line;
-    if (frame.bottom) borders += "\\brdrb" + line;
-    if (frame.right) borders += "\\brdrr" + line;
+        + N(tables.Color(frame.color)) + "\\brsp0";
+    if (frame.top)
+        borders += "\\brdrt" + line;
+    if (frame.left)
+        borders += "\\brdrl" + line;
+    if (frame.bottom)
+        borders += "\\brdrb" + line;
+    if (frame.right)
+        borders += "\\brdrr" + line;
     return borders;
 }
 
@@ -87,8 +95,8 @@ QByteArray FramePosition(const QRectF& rect)
 {
     // Negative height: exactly this tall, as the memo is on paper.
     return "\\pvpg\\phpg\\posx" + N(Twips(rect.left())) + "\\posy" + N(Twips(rect.top())) + "\\absw"
-         + N(std::max(1, Twips(rect.width()))) + "\\absh-" + N(std::max(1, Twips(rect.height())))
-         + "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
+        + N(std::max(1, Twips(rect.width()))) + "\\absh-" + N(std::max(1, Twips(rect.height())))
+        + "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
 }
 
 QByteArray MemoFrame(const PreparedMemo& memo, RtfTables& tables)
@@ -97,9 +105,9 @@ QByteArray MemoFrame(const PreparedMemo& memo, RtfTables& tables)
     const bool filled = memo.fill.isValid() && memo.fill.alpha() > 0;
     if (memo.text.isEmpty() && !framed && !filled)
         return {};
-    QByteArray paragraph = "{\\pard\\plain" + FramePosition(memo.rect) + "\\li" + N(Twips(kMemoGapXMm)) + "\\ri"
-                         + N(Twips(kMemoGapXMm)) + "\\sb" + N(SpaceBefore(memo) + Twips(kMemoGapYMm)) + "\\sa0"
-                         + Alignment(memo.alignment) + FrameBorders(memo.frame, tables);
+    QByteArray paragraph = "{\\pard\\plain" + FramePosition(memo.rect) + "\\li" + N(Twips(kMemoGapXMm))
+        + "\\ri" + N(Twips(kMemoGapXMm)) + "\\sb" + N(SpaceBefore(memo) + Twips(kMemoGapYMm)) + "\\sa0"
+        + Alignment(memo.alignment) + FrameBorders(memo.frame, tables);
     if (filled)
         paragraph += "\\cbpat" + N(tables.Color(memo.fill));
     return paragraph + '{' + RtfCharFormat(memo.font, memo.color, tables) + RtfText(memo.text) + "}\\par}\n";
@@ -117,7 +125,7 @@ QByteArray PictureFrame(const PreparedPicture& picture)
 {
     const QRectF box = PictureBox(picture);
     return "{\\pard\\plain" + FramePosition(box) + "\\sb0\\sa0\\sl0 " + RtfPicture(picture.image, box.size())
-         + "\\par}\n";
+        + "\\par}\n";
 }
 
 template <typename T>
@@ -145,7 +153,6 @@ QByteArray LineShapes(const PreparedPage& page, int& shapeId)
         shapes += LineShape(*line, ++shapeId);
     return shapes.isEmpty() ? shapes : "{\\pard\\plain\\fs2\\sl-20\\slmult0 " + shapes + "\\par}\n";
 }
-
 
 QByteArray PositionalPage(const PreparedPage& page, int& shapeId, RtfTables& tables)
 {
@@ -198,7 +205,8 @@ QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceB
     if (lineTwips * lineCount > roomTwips)
         lineTwips = std::max(textLine, roomTwips / int(lineCount));
     heightTwips = lineTwips * int(lineCount);
-    QByteArray paragraph = "\\pard\\plain\\ql\\sb" + N(spaceBefore) + "\\sa0\\sl-" + N(lineTwips) + "\\slmult0";
+    QByteArray paragraph = "\\pard\\plain\\ql\\sb" + N(spaceBefore) + "\\sa0\\sl-" + N(lineTwips)
+        + "\\slmult0";
     for (const auto& [position, kind] : stops)
         paragraph += kind + "\\tx" + N(position);
     paragraph += ' ';
@@ -210,7 +218,8 @@ QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceB
             const PreparedMemo& memo = *row.memos[i];
             if (stops.count(memoStops[i]))
                 paragraph += "\\tab ";
-            const QString text = QString(memo.text).remove(QLatin1Char('\r')).section(QLatin1Char('\n'), int(line), int(line));
+            const QString text =
+                QString(memo.text).remove(QLatin1Char('\r')).section(QLatin1Char('\n'), int(line), int(line));
             if (!text.isEmpty())
                 paragraph += '{' + RtfCharFormat(memo.font, memo.color, tables) + RtfText(text) + '}';
         }
@@ -218,11 +227,16 @@ QByteArray RowParagraph(const TextRow& row, const PreparedPage& page, int spaceB
     return paragraph + "\\par\n";
 }
 
-QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options, int& shapeId, RtfTables& tables)
+QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options, int& shapeId,
+                       RtfTables& tables)
 {
     QByteArray body = options.lines ? LineShapes(page, shapeId) : QByteArray();
     // Rows and pictures in reading order, each after the space that separates it on paper.
-    struct Item { double top; const TextRow* row; const PreparedPicture* picture; };
+    struct Item {
+        double top;
+        const TextRow* row;
+        const PreparedPicture* picture;
+    };
     const std::vector<TextRow> rows = TextRowsOf(page);
     std::vector<Item> items;
     for (const TextRow& row : rows)
@@ -241,10 +255,12 @@ QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options
         int spaceBefore = std::max(0, Twips(item.top) - cursor);
         if (item.row) {
             int height = 0;
-            QByteArray paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore, height, tables);
+            QByteArray paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore,
+                                                height, tables);
             if (cursor + spaceBefore + height > bottom && spaceBefore > 0) {
                 spaceBefore = std::max(0, bottom - cursor - height);
-                paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore, height, tables);
+                paragraph = RowParagraph(*item.row, page, spaceBefore, bottom - cursor - spaceBefore, height,
+                                         tables);
             }
             body += paragraph;
             cursor += spaceBefore + height;
@@ -252,8 +268,8 @@ QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options
             const QRectF box = PictureBox(*item.picture);
             const int height = std::min(Twips(box.height()), std::max(1, bottom - cursor - spaceBefore));
             body += "\\pard\\plain\\ql\\li" + N(std::max(0, Twips(box.left() - page.leftMargin))) + "\\sb"
-                  + N(spaceBefore) + "\\sa0\\sl-" + N(height) + "\\slmult0 "
-                  + RtfPicture(item.picture->image, box.size()) + "\\par\n";
+                + N(spaceBefore) + "\\sa0\\sl-" + N(height) + "\\slmult0 "
+                + RtfPicture(item.picture->image, box.size()) + "\\par\n";
             cursor += spaceBefore + height;
         }
     }
@@ -262,7 +278,8 @@ QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options
 
 } // namespace
 
-QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages, const RtfExportOptions& options)
+QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages,
+                     const RtfExportOptions& options)
 {
     RtfTables tables;
     tables.Color(Qt::black);
@@ -271,18 +288,19 @@ QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages
     for (size_t i = 0; i < pages.size(); ++i) {
         const PreparedPage& page = report.pages[size_t(pages[i])];
         body += SectionStart(page, i == 0);
-        body += options.encoding == RtfEncoding::PositionalAccuracy ? PositionalPage(page, shapeId, tables)
-                                                                     : FlowingPage(page, options, shapeId, tables);
+        body += options.encoding == RtfEncoding::PositionalAccuracy
+            ? PositionalPage(page, shapeId, tables)
+            : FlowingPage(page, options, shapeId, tables);
     }
     const PreparedPage& first = report.pages[size_t(pages.front())];
-    QByteArray document = "{\\rtf1\\ansi\\ansicpg950\\deff0\\uc1\n" + tables.FontTable() + '\n' + tables.ColorTable()
-                        + '\n';
+    QByteArray document = "{\\rtf1\\ansi\\ansicpg950\\deff0\\uc1\n" + tables.FontTable() + '\n'
+        + tables.ColorTable() + '\n';
     if (!report.name.isEmpty())
         document += "{\\info{\\title " + RtfText(report.name) + "}}\n";
-    document += "\\paperw" + N(Twips(first.paperSize.width())) + "\\paperh" + N(Twips(first.paperSize.height()))
-              + "\\margl" + N(Twips(first.leftMargin)) + "\\margr" + N(Twips(first.rightMargin)) + "\\margt"
-              + N(Twips(first.topMargin)) + "\\margb" + N(Twips(first.bottomMargin)) + (first.landscape ? "\\landscape" : "")
-              + "\\viewkind1\n";
+    document += "\\paperw" + N(Twips(first.paperSize.width())) + "\\paperh"
+        + N(Twips(first.paperSize.height())) + "\\margl" + N(Twips(first.leftMargin)) + "\\margr"
+        + N(Twips(first.rightMargin)) + "\\margt" + N(Twips(first.topMargin)) + "\\margb"
+        + N(Twips(first.bottomMargin)) + (first.landscape ? "\\landscape" : "") + "\\viewkind1\n";
     return document + body + "}\n";
 }
 

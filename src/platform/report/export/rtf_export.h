@@ -14,12 +14,13 @@ enum class RtfEncoding { PositionalAccuracy, EaseOfEditing };
 
 struct RtfExportOptions {
     RtfEncoding encoding = RtfEncoding::PositionalAccuracy;
-    bool lines = true;       // ease of editing only: positional always draws lines
-    bool pictures = true;    // ease of editing only: positional always shows pictures
+    bool lines = true; // ease of editing only: positional always draws lines
+    bool pictures = true; // ease of editing only: positional always shows pictures
 };
 
 // The document's bytes for the given 0-based pages.
-QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages, const RtfExportOptions& options = {});
+QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages,
+                     const RtfExportOptions& options = {});
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".rtf" added when it has no suffix)
 // and returns the written file name. Raises ExportError.

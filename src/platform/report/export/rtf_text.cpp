@@ -8,10 +8,7 @@
 
 namespace kx::report {
 
-int Twips(double mm)
-{
-    return int(std::lround(mm * 1440.0 / 25.4));
-}
+int Twips(double mm) { return int(std::lround(mm * 1440.0 / 25.4)); }
 
 QByteArray RtfText(const QString& text)
 {
@@ -20,12 +17,23 @@ QByteArray RtfText(const QString& text)
     for (QChar c : text) {
         const char16_t unit = c.unicode();
         switch (unit) {
-        case u'\\': out += "\\\\"; break;
-        case u'{': out += "\\{"; break;
-        case u'}': out += "\\}"; break;
-        case u'\t': out += "\\tab "; break;
-        case u'\n': out += "\\line "; break;
-        case u'\r': break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'{':
+            out += "\\{";
+            break;
+        case u'}':
+            out += "\\}";
+            break;
+        case u'\t':
+            out += "\\tab ";
+            break;
+        case u'\n':
+            out += "\\line ";
+            break;
+        case u'\r':
+            break;
         default:
             if (unit >= 0x20 && unit < 0x80)
                 out += char(unit);
@@ -91,9 +99,10 @@ QByteArray RtfTables::FontTable() const
     QByteArray table = "{\\fonttbl";
     for (qsizetype i = 0; i < fonts_.size(); ++i) {
         // Chinese faces carry the Big5 character set so that Word picks them for Chinese text.
-        const bool chinese = std::any_of(fonts_[i].begin(), fonts_[i].end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+        const bool chinese = std::any_of(fonts_[i].begin(), fonts_[i].end(),
+                                         [](QChar c) { return c.unicode() >= 0x2E80; });
         table += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (chinese ? "136" : "0") + ' '
-               + FontName(fonts_[i], chinese) + ";}";
+            + FontName(fonts_[i], chinese) + ";}";
     }
     if (fonts_.isEmpty())
         table += "{\\f0\\fnil\\fcharset0 Arial;}";
@@ -105,7 +114,7 @@ QByteArray RtfTables::ColorTable() const
     QByteArray table = "{\\colortbl;";
     for (QRgb rgb : colors_)
         table += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb))
-               + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
+            + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
     return table + '}';
 }
 
@@ -113,12 +122,15 @@ QByteArray RtfCharFormat(const QFont& font, const QColor& color, RtfTables& tabl
 {
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
     QByteArray format = "\\f" + QByteArray::number(tables.Font(font.family())) + "\\fs"
-                      + QByteArray::number(int(std::lround(points * 2))) + "\\cf"
-                      + QByteArray::number(tables.Color(color));
-    if (font.bold()) format += "\\b";
-    if (font.italic()) format += "\\i";
-    if (font.underline()) format += "\\ul";
-    if (font.strikeOut()) format += "\\strike";
+        + QByteArray::number(int(std::lround(points * 2))) + "\\cf" + QByteArray::number(tables.Color(color));
+    if (font.bold())
+        format += "\\b";
+    if (font.italic())
+        format += "\\i";
+    if (font.underline())
+        format += "\\ul";
+    if (font.strikeOut())
+        format += "\\strike";
     return format + ' ';
 }
 
@@ -132,9 +144,9 @@ QByteArray RtfPicture(const QImage& image, QSizeF sizeMm)
     // Line breaks keep the file readable for tools that dislike endless lines.
     for (qsizetype at = 128; at < hex.size(); at += 129)
         hex.insert(at, '\n');
-    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height())
-         + "\\picwgoal" + QByteArray::number(Twips(sizeMm.width())) + "\\pichgoal"
-         + QByteArray::number(Twips(sizeMm.height())) + '\n' + hex + '}';
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
+        + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(Twips(sizeMm.width()))
+        + "\\pichgoal" + QByteArray::number(Twips(sizeMm.height())) + '\n' + hex + '}';
 }
 
 } // namespace kx::report

@@ -24,7 +24,7 @@ QByteArray RtfText(const QString& text);
 class RtfTables {
 public:
     int Font(const QString& family);
-    int Color(const QColor& color);   // 1-based; 0 is the automatic colour
+    int Color(const QColor& color); // 1-based; 0 is the automatic colour
     QByteArray FontTable() const;
     QByteArray ColorTable() const;
 

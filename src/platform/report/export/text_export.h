@@ -8,10 +8,10 @@
 namespace kx::report {
 
 struct TextExportOptions {
-    double charWidthMm = 2.0;    // one column of the grid
-    double lineHeightMm = 4.5;   // one line of the grid, for vertical gaps
-    bool pageBreaks = true;      // a form feed between pages
-    bool byteOrderMark = true;   // lets Windows editors recognise UTF-8
+    double charWidthMm = 2.0; // one column of the grid
+    double lineHeightMm = 4.5; // one line of the grid, for vertical gaps
+    bool pageBreaks = true; // a form feed between pages
+    bool byteOrderMark = true; // lets Windows editors recognise UTF-8
     QString lineEnd = QStringLiteral("\r\n");
 };
 

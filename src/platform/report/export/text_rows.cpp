@@ -49,9 +49,9 @@ std::vector<TextRow> TextRowsOf(const PreparedPage& page)
         rowHeight = height;
     }
     for (TextRow& row : rows)
-        std::stable_sort(row.memos.begin(), row.memos.end(), [](const PreparedMemo* a, const PreparedMemo* b) {
-            return a->rect.left() < b->rect.left();
-        });
+        std::stable_sort(
+            row.memos.begin(), row.memos.end(),
+            [](const PreparedMemo* a, const PreparedMemo* b) { return a->rect.left() < b->rect.left(); });
     return rows;
 }
 

@@ -9,8 +9,8 @@
 namespace kx::report {
 
 struct TextRow {
-    double top = 0, bottom = 0;                 // mm, the extent of its memos
-    std::vector<const PreparedMemo*> memos;     // left to right
+    double top = 0, bottom = 0; // mm, the extent of its memos
+    std::vector<const PreparedMemo*> memos; // left to right
 };
 
 // Memos with text (blank ones are left out). A memo joins the current line when its top lies

@@ -22,17 +22,11 @@ namespace kx::report {
 
 namespace {
 
-constexpr double kPixelsPerMm = 96.0 / 25.4;   // spreadsheet pixels at 100 %
+constexpr double kPixelsPerMm = 96.0 / 25.4; // spreadsheet pixels at 100 %
 
-double Inches(double mm)
-{
-    return mm / kMmPerInch;
-}
+double Inches(double mm) { return mm / kMmPerInch; }
 
-lxw_color_t Rgb(const QColor& color)
-{
-    return lxw_color_t(color.isValid() ? (color.rgb() & 0xFFFFFF) : 0);
-}
+lxw_color_t Rgb(const QColor& color) { return lxw_color_t(color.isValid() ? (color.rgb() & 0xFFFFFF) : 0); }
 
 uint8_t BorderStyle(double widthMm, Qt::PenStyle pen = Qt::SolidLine)
 {
@@ -51,10 +45,14 @@ XlsxCellBorders CellBorders(const PreparedMemo* memo, const XlsxCellBorders& lin
         return borders;
     const FrameLines& f = memo->frame;
     const XlsxBorder frame{f.widthMm, f.color, Qt::SolidLine};
-    if (f.left) borders.left = frame;
-    if (f.top) borders.top = frame;
-    if (f.right) borders.right = frame;
-    if (f.bottom) borders.bottom = frame;
+    if (f.left)
+        borders.left = frame;
+    if (f.top)
+        borders.top = frame;
+    if (f.right)
+        borders.right = frame;
+    if (f.bottom)
+        borders.bottom = frame;
     return borders;
 }
 
@@ -67,7 +65,7 @@ QString BorderKey(const XlsxBorder& b)
 // Formats are shared between cells that look alike; the workbook owns them.
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook* workbook) : workbook_(workbook) {}
+    explicit FormatCache(lxw_workbook* workbook) : workbook_(workbook) { }
 
     // The format of a memo's cell, or of an empty cell that only carries lines (memo null).
     lxw_format* For(const PreparedMemo* memo, const QString& text, const std::optional<QString>& numberFormat,
@@ -95,16 +93,25 @@ private:
         const QByteArray family = memo.font.family().toUtf8();
         format_set_font_name(format, family.constData());
         format_set_font_size(format, memo.font.pointSizeF() > 0 ? memo.font.pointSizeF() : 9.0);
-        if (memo.font.bold()) format_set_bold(format);
-        if (memo.font.italic()) format_set_italic(format);
-        if (memo.font.underline()) format_set_underline(format, LXW_UNDERLINE_SINGLE);
-        if (memo.font.strikeOut()) format_set_font_strikeout(format);
+        if (memo.font.bold())
+            format_set_bold(format);
+        if (memo.font.italic())
+            format_set_italic(format);
+        if (memo.font.underline())
+            format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        if (memo.font.strikeOut())
+            format_set_font_strikeout(format);
         format_set_font_color(format, Rgb(memo.color));
         const Qt::Alignment a = memo.alignment;
-        format_set_align(format, a & Qt::AlignRight ? LXW_ALIGN_RIGHT : a & Qt::AlignHCenter ? LXW_ALIGN_CENTER
-                                 : a & Qt::AlignJustify ? LXW_ALIGN_JUSTIFY : LXW_ALIGN_LEFT);
-        format_set_align(format, a & Qt::AlignBottom ? LXW_ALIGN_VERTICAL_BOTTOM
-                                 : a & Qt::AlignVCenter ? LXW_ALIGN_VERTICAL_CENTER : LXW_ALIGN_VERTICAL_TOP);
+        format_set_align(format,
+                         a & Qt::AlignRight         ? LXW_ALIGN_RIGHT
+                             : a & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                             : a & Qt::AlignJustify ? LXW_ALIGN_JUSTIFY
+                                                    : LXW_ALIGN_LEFT);
+        format_set_align(format,
+                         a & Qt::AlignBottom        ? LXW_ALIGN_VERTICAL_BOTTOM
+                             : a & Qt::AlignVCenter ? LXW_ALIGN_VERTICAL_CENTER
+                                                    : LXW_ALIGN_VERTICAL_TOP);
         if (memo.wordWrap || text.contains(QLatin1Char('\n')))
             format_set_text_wrap(format);
         if (memo.fill.isValid() && memo.fill.alpha() > 0) {
@@ -133,14 +140,14 @@ private:
         }
     }
 
-    static QString Key(const PreparedMemo* memo, const QString& text, const std::optional<QString>& numberFormat,
-                       const XlsxCellBorders& b)
+    static QString Key(const PreparedMemo* memo, const QString& text,
+                       const std::optional<QString>& numberFormat, const XlsxCellBorders& b)
     {
         QStringList parts{BorderKey(b.left), BorderKey(b.top), BorderKey(b.right), BorderKey(b.bottom),
                           numberFormat.value_or(QStringLiteral("@text"))};
         if (memo)
-            parts << memo->font.toString() << memo->color.name(QColor::HexArgb) << memo->fill.name(QColor::HexArgb)
-                  << QString::number(int(memo->alignment))
+            parts << memo->font.toString() << memo->color.name(QColor::HexArgb)
+                  << memo->fill.name(QColor::HexArgb) << QString::number(int(memo->alignment))
                   << QString::number(memo->wordWrap || text.contains(QLatin1Char('\n')));
         return parts.join(QLatin1Char('|'));
     }
@@ -198,16 +205,18 @@ void WriteCell(lxw_worksheet* sheet, const XlsxCell& cell, const XlsxCellBorders
     const bool alone = cell.text == memo.text;
     const std::optional<double> number = alone ? ExportedNumber(memo) : std::nullopt;
     const std::optional<ExportedDate> date = alone && !number ? ExportedDateTime(memo) : std::nullopt;
-    const std::optional<QString> numberFormat =
-        number ? ExcelNumberFormat(memo.format).value_or(QStringLiteral("General"))
-        : date ? std::optional<QString>(date->excelFormat) : std::optional<QString>();
+    const std::optional<QString> numberFormat = number
+        ? ExcelNumberFormat(memo.format).value_or(QStringLiteral("General"))
+        : date ? std::optional<QString>(date->excelFormat)
+               : std::optional<QString>();
     lxw_format* format = formats.For(&memo, cell.text, numberFormat, lines);
     // A cell holds at most 32767 characters; a longer text is cut rather than failing the export.
     const QByteArray text = QString(cell.text).remove(QLatin1Char('\r')).left(32767).toUtf8();
     const auto row = lxw_row_t(cell.row);
     const auto col = lxw_col_t(cell.col);
     if (cell.lastRow > cell.row || cell.lastCol > cell.col)
-        Check(worksheet_merge_range(sheet, row, col, lxw_row_t(cell.lastRow), lxw_col_t(cell.lastCol), "", format),
+        Check(worksheet_merge_range(sheet, row, col, lxw_row_t(cell.lastRow), lxw_col_t(cell.lastCol), "",
+                                    format),
               target);
     if (number) {
         Check(worksheet_write_number(sheet, row, col, *number, format), target);
@@ -224,7 +233,8 @@ void WriteCell(lxw_worksheet* sheet, const XlsxCell& cell, const XlsxCellBorders
 }
 
 // Cells that no memo covers but a report line runs along: empty cells with those borders.
-void WriteLineCells(lxw_worksheet* sheet, const XlsxLayout& layout, FormatCache& formats, const QString& target)
+void WriteLineCells(lxw_worksheet* sheet, const XlsxLayout& layout, FormatCache& formats,
+                    const QString& target)
 {
     std::set<std::pair<int, int>> covered;
     for (const XlsxCell& cell : layout.cells)
@@ -257,8 +267,10 @@ void InsertPicture(lxw_worksheet* sheet, const XlsxPicture& placed, std::vector<
     keep.push_back(png); // the library reads the buffer when the workbook is closed
 
     lxw_image_options options{};
-    options.x_offset = int32_t(std::lround((placed.xOffsetMm + box.left() - placed.rect.left()) * kPixelsPerMm));
-    options.y_offset = int32_t(std::lround((placed.yOffsetMm + box.top() - placed.rect.top()) * kPixelsPerMm));
+    options.x_offset = int32_t(
+        std::lround((placed.xOffsetMm + box.left() - placed.rect.left()) * kPixelsPerMm));
+    options.y_offset = int32_t(
+        std::lround((placed.yOffsetMm + box.top() - placed.rect.top()) * kPixelsPerMm));
     options.x_scale = box.width() * kPixelsPerMm / image.width();
     options.y_scale = box.height() * kPixelsPerMm / image.height();
     options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
@@ -310,16 +322,17 @@ QString ExportXlsx(const PreparedReport& report, const QString& pageRange, const
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         throw ExportError(QStringLiteral(u"無法產生 Excel 檔 %1").arg(QDir::toNativeSeparators(target)));
-    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> guard(workbook, [](lxw_workbook* w) { workbook_close(w); });
+    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> guard(workbook,
+                                                                 [](lxw_workbook* w) { workbook_close(w); });
     const QByteArray sheetName = SheetName(report, options).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.constData());
     if (!sheet)
         throw ExportError(QStringLiteral(u"無法產生 Excel 檔 %1").arg(QDir::toNativeSeparators(target)));
 
     for (size_t c = 0; c < layout.columnWidthsMm.size(); ++c)
-        Check(worksheet_set_column_pixels(sheet, lxw_col_t(c), lxw_col_t(c),
-                                          uint32_t(std::max(1L, std::lround(layout.columnWidthsMm[c] * kPixelsPerMm))),
-                                          nullptr),
+        Check(worksheet_set_column_pixels(
+                  sheet, lxw_col_t(c), lxw_col_t(c),
+                  uint32_t(std::max(1L, std::lround(layout.columnWidthsMm[c] * kPixelsPerMm))), nullptr),
               target);
     for (size_t r = 0; r < layout.rowHeightsMm.size(); ++r)
         Check(worksheet_set_row(sheet, lxw_row_t(r), MmToPoints(layout.rowHeightsMm[r]), nullptr), target);

@@ -10,8 +10,8 @@ namespace kx::report {
 
 struct XlsxExportOptions {
     bool pictures = true;
-    int zoom = 100;          // the sheet's view zoom, percent (10..400)
-    QString sheetName;       // empty: the report's name, else "Sheet1"
+    int zoom = 100; // the sheet's view zoom, percent (10..400)
+    QString sheetName; // empty: the report's name, else "Sheet1"
 };
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".xlsx" added when it has no

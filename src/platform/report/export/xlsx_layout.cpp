@@ -42,7 +42,7 @@ bool Worth(const PreparedMemo& memo)
 }
 
 struct Placed {
-    QRectF rect;           // mm in sheet coordinates
+    QRectF rect; // mm in sheet coordinates
     const PreparedMemo* memo = nullptr;
     const PreparedPicture* picture = nullptr;
     const PreparedLine* line = nullptr;
@@ -61,7 +61,8 @@ QRectF InkRect(const PreparedMemo& memo, TextMeasure& measure)
     if (Framed(memo))
         return memo.rect;
     // A little room so that the spreadsheet's own font metrics do not wrap the text.
-    const double width = std::min(memo.rect.width(), measure.Width(memo.text, memo.font) + 2 * kMemoGapXMm + 2.0);
+    const double width = std::min(memo.rect.width(),
+                                  measure.Width(memo.text, memo.font) + 2 * kMemoGapXMm + 2.0);
     QRectF ink = memo.rect;
     ink.setWidth(width);
     if (memo.alignment & Qt::AlignRight)
@@ -89,8 +90,9 @@ bool Straight(const PreparedLine& line)
     return std::abs(line.from.y() - line.to.y()) < 0.05 || std::abs(line.from.x() - line.to.x()) < 0.05;
 }
 
-void AddBorders(XlsxLayout& layout, const QRectF& line, const PreparedLine& source, const std::vector<double>& rows,
-                const std::vector<double>& columns, const XlsxLayoutOptions& options)
+void AddBorders(XlsxLayout& layout, const QRectF& line, const PreparedLine& source,
+                const std::vector<double>& rows, const std::vector<double>& columns,
+                const XlsxLayoutOptions& options)
 {
     const XlsxBorder border{source.widthMm, source.color, source.style};
     const int lastRow = int(layout.rowHeightsMm.size()) - 1;
@@ -120,7 +122,8 @@ void AddBorders(XlsxLayout& layout, const QRectF& line, const PreparedLine& sour
 
 } // namespace
 
-XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pages, const XlsxLayoutOptions& options)
+XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pages,
+                       const XlsxLayoutOptions& options)
 {
     // Everything moved into one sheet coordinate system: x from the left margin, y from the
     // first page's top margin with each page's printable height stacked below.
@@ -174,7 +177,8 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
     }
     // The sheet ends with the last page's last object: the paper below it would only give empty
     // rows (thousands of them on a page as tall as a whole report).
-    ys.push_back(std::min(pageTop, std::max(lastPageBottom, pageTops.empty() ? 1.0 : pageTops.back() + options.minRowMm)));
+    ys.push_back(std::min(
+        pageTop, std::max(lastPageBottom, pageTops.empty() ? 1.0 : pageTops.back() + options.minRowMm)));
     xs.push_back(std::max(right, 1.0));
 
     const std::vector<double> columns = Cut(xs, options.minColumnMm, 1e9);
@@ -224,13 +228,17 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
         }
         if (item.picture) {
             layout.pictures.push_back(XlsxPicture{row, col, item.rect.left() - columns[size_t(col)],
-                                                  item.rect.top() - rows[size_t(row)], item.rect, item.picture});
+                                                  item.rect.top() - rows[size_t(row)], item.rect,
+                                                  item.picture});
             continue;
         }
-        XlsxCell cell{row, col,
-                      std::clamp(EdgeIndex(rows, item.rect.bottom(), options.minRowMm) - 1, row, lastRow),
-                      std::clamp(EdgeIndex(columns, item.rect.right(), options.minColumnMm) - 1, col, lastColumn),
-                      item.memo, item.memo->text};
+        XlsxCell cell{
+            row,
+            col,
+            std::clamp(EdgeIndex(rows, item.rect.bottom(), options.minRowMm) - 1, row, lastRow),
+            std::clamp(EdgeIndex(columns, item.rect.right(), options.minColumnMm) - 1, col, lastColumn),
+            item.memo,
+            item.memo->text};
         if (auto taken = owner.find({cell.row, cell.col}); taken != owner.end())
             cutShort(taken->second, cell.row, cell.col);
         if (!isFree(cell)) {

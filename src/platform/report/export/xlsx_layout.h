@@ -14,20 +14,20 @@ namespace kx::report {
 
 struct XlsxCell {
     int row = 0, col = 0, lastRow = 0, lastCol = 0;
-    const PreparedMemo* memo = nullptr;   // format and value
-    QString text;                         // the memo's text, plus any memo that had to share the cell
+    const PreparedMemo* memo = nullptr; // format and value
+    QString text; // the memo's text, plus any memo that had to share the cell
 };
 
 struct XlsxPicture {
-    int row = 0, col = 0;                 // the cell holding the picture's top-left corner
-    double xOffsetMm = 0, yOffsetMm = 0;  // from that cell's corner
-    QRectF rect;                          // the picture's box on the page, mm
+    int row = 0, col = 0; // the cell holding the picture's top-left corner
+    double xOffsetMm = 0, yOffsetMm = 0; // from that cell's corner
+    QRectF rect; // the picture's box on the page, mm
     const PreparedPicture* picture = nullptr;
 };
 
 // A report line drawn as a cell border.
 struct XlsxBorder {
-    double widthMm = 0;                   // 0: no border
+    double widthMm = 0; // 0: no border
     QColor color = Qt::black;
     Qt::PenStyle style = Qt::SolidLine;
 };
@@ -39,22 +39,23 @@ struct XlsxCellBorders {
 struct XlsxLayout {
     std::vector<double> columnWidthsMm;
     std::vector<double> rowHeightsMm;
-    std::vector<int> pageFirstRows;       // the first row of each exported page
+    std::vector<int> pageFirstRows; // the first row of each exported page
     std::vector<XlsxCell> cells;
     std::vector<XlsxPicture> pictures;
     std::map<std::pair<int, int>, XlsxCellBorders> borders; // (row, column) -> lines along its sides
 };
 
 struct XlsxLayoutOptions {
-    double minColumnMm = 1.5;             // edges closer than this share a column edge
+    double minColumnMm = 1.5; // edges closer than this share a column edge
     double minRowMm = 1.0;
-    double maxRowMm = 140.0;              // spreadsheet rows cannot be much taller
+    double maxRowMm = 140.0; // spreadsheet rows cannot be much taller
     bool pictures = true;
 };
 
 // Horizontal and vertical lines become cell borders. Memos that overlap on the page are placed by
 // where their text stands (a right-aligned number at the right of its box), so that each keeps
-// its own cell and format. Positions are taken inside the printable area (paper less margins), pages below each other.
+// its own cell and format. Positions are taken inside the printable area (paper less margins), pages below
+// each other.
 XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pages,
                        const XlsxLayoutOptions& options = {});
 

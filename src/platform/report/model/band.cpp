@@ -6,10 +6,7 @@
 
 namespace kx::report {
 
-QString Band::TypeName() const
-{
-    return EnumToText(type_);
-}
+QString Band::TypeName() const { return EnumToText(type_); }
 
 Band* Band::ChildBand() const
 {

@@ -13,7 +13,7 @@ class View;
 
 class Band : public ReportObject {
 public:
-    explicit Band(BandType type) : type_(type) {}
+    explicit Band(BandType type) : type_(type) { }
 
     QString TypeName() const override;
     ObjectKind Kind() const override { return ObjectKind::Band; }
@@ -22,16 +22,16 @@ public:
     bool IsDataBand() const { return type_ == BandType::MasterData || type_ == BandType::DetailData; }
 
     // Stored.
-    double top = 0;                 // mm
-    double height = 0;              // mm
-    bool stretch = false;           // grows with its stretching memos
+    double top = 0; // mm
+    double height = 0; // mm
+    bool stretch = false; // grows with its stretching memos
     bool visible = true;
     bool startNewPage = false;
-    QString description;            // shown as the band's caption in the designer
+    QString description; // shown as the band's caption in the designer
     TKXExportClass KXExportClass = TKXExportClass::ebcNone;
-    QString dataset;                // data bands: the dataset's name in the report
-    QString condition;              // group headers: expression whose change starts a group
-    QString child;                  // name of the child band printed after this one
+    QString dataset; // data bands: the dataset's name in the report
+    QString condition; // group headers: expression whose change starts a group
+    QString child; // name of the child band printed after this one
 
     // The child band named by `child`, when the report has one.
     Band* ChildBand() const;

@@ -4,8 +4,8 @@
 #include "platform/report/report_types.h"
 
 #include <QString>
-#include <Qt>
 #include <QStringView>
+#include <Qt>
 #include <optional>
 #include <span>
 
@@ -21,25 +21,44 @@ struct EnumName {
 template <class E>
 std::span<const EnumName<E>> EnumNames();
 
-template <> std::span<const EnumName<HAlign>> EnumNames<HAlign>();
-template <> std::span<const EnumName<VAlign>> EnumNames<VAlign>();
-template <> std::span<const EnumName<Orientation>> EnumNames<Orientation>();
-template <> std::span<const EnumName<PrintPages>> EnumNames<PrintPages>();
-template <> std::span<const EnumName<PrintMode>> EnumNames<PrintMode>();
-template <> std::span<const EnumName<DuplexMode>> EnumNames<DuplexMode>();
-template <> std::span<const EnumName<ZoomMode>> EnumNames<ZoomMode>();
-template <> std::span<const EnumName<ShapeKind>> EnumNames<ShapeKind>();
-template <> std::span<const EnumName<TKXLGAuto>> EnumNames<TKXLGAuto>();
-template <> std::span<const EnumName<TKXLGType>> EnumNames<TKXLGType>();
-template <> std::span<const EnumName<TKXLinkStyle>> EnumNames<TKXLinkStyle>();
-template <> std::span<const EnumName<TKXExportType>> EnumNames<TKXExportType>();
-template <> std::span<const EnumName<TKXReportType>> EnumNames<TKXReportType>();
-template <> std::span<const EnumName<TKXLanguage>> EnumNames<TKXLanguage>();
-template <> std::span<const EnumName<TKXExportClass>> EnumNames<TKXExportClass>();
-template <> std::span<const EnumName<TfrxKXFieldKind>> EnumNames<TfrxKXFieldKind>();
-template <> std::span<const EnumName<FormatKind>> EnumNames<FormatKind>();
-template <> std::span<const EnumName<BandType>> EnumNames<BandType>();
-template <> std::span<const EnumName<Qt::PenStyle>> EnumNames<Qt::PenStyle>();
+template <>
+std::span<const EnumName<HAlign>> EnumNames<HAlign>();
+template <>
+std::span<const EnumName<VAlign>> EnumNames<VAlign>();
+template <>
+std::span<const EnumName<Orientation>> EnumNames<Orientation>();
+template <>
+std::span<const EnumName<PrintPages>> EnumNames<PrintPages>();
+template <>
+std::span<const EnumName<PrintMode>> EnumNames<PrintMode>();
+template <>
+std::span<const EnumName<DuplexMode>> EnumNames<DuplexMode>();
+template <>
+std::span<const EnumName<ZoomMode>> EnumNames<ZoomMode>();
+template <>
+std::span<const EnumName<ShapeKind>> EnumNames<ShapeKind>();
+template <>
+std::span<const EnumName<TKXLGAuto>> EnumNames<TKXLGAuto>();
+template <>
+std::span<const EnumName<TKXLGType>> EnumNames<TKXLGType>();
+template <>
+std::span<const EnumName<TKXLinkStyle>> EnumNames<TKXLinkStyle>();
+template <>
+std::span<const EnumName<TKXExportType>> EnumNames<TKXExportType>();
+template <>
+std::span<const EnumName<TKXReportType>> EnumNames<TKXReportType>();
+template <>
+std::span<const EnumName<TKXLanguage>> EnumNames<TKXLanguage>();
+template <>
+std::span<const EnumName<TKXExportClass>> EnumNames<TKXExportClass>();
+template <>
+std::span<const EnumName<TfrxKXFieldKind>> EnumNames<TfrxKXFieldKind>();
+template <>
+std::span<const EnumName<FormatKind>> EnumNames<FormatKind>();
+template <>
+std::span<const EnumName<BandType>> EnumNames<BandType>();
+template <>
+std::span<const EnumName<Qt::PenStyle>> EnumNames<Qt::PenStyle>();
 
 template <class E>
 QString EnumToText(E value)

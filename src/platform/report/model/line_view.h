@@ -14,7 +14,7 @@ public:
 
     // Stored.
     QColor color = Qt::black;
-    double lineWidth = 0.26;        // mm
+    double lineWidth = 0.26; // mm
     Qt::PenStyle style = Qt::SolidLine;
 
     QLineF Line() const { return {left, top, left + width, top + height}; }

@@ -26,10 +26,8 @@ void ExchangeFont(PropertyExchange& x, QFont& font)
          strikeOut = font.strikeOut();
     x.Prop(u"fontName", family, defaults.family());
     x.Prop(u"fontSize", size, defaults.pointSizeF());
-    x.Flags(u"fontStyle", {{u"bold", &bold},
-                           {u"italic", &italic},
-                           {u"underline", &underline},
-                           {u"strikeOut", &strikeOut}});
+    x.Flags(u"fontStyle",
+            {{u"bold", &bold}, {u"italic", &italic}, {u"underline", &underline}, {u"strikeOut", &strikeOut}});
     if (!x.Reading())
         return;
     if (size <= 0)
@@ -44,7 +42,7 @@ void ExchangeFont(PropertyExchange& x, QFont& font)
 
 } // namespace
 
-MemoView::MemoView() : font(DefaultFont()) {}
+MemoView::MemoView() : font(DefaultFont()) { }
 
 QFont MemoView::DefaultFont()
 {
@@ -53,10 +51,7 @@ QFont MemoView::DefaultFont()
     return font;
 }
 
-DisplayFormat MemoView::FirstFormat() const
-{
-    return formats.empty() ? DisplayFormat{} : formats.front();
-}
+DisplayFormat MemoView::FirstFormat() const { return formats.empty() ? DisplayFormat{} : formats.front(); }
 
 DisplayFormat& MemoView::FormatAt(int index)
 {
@@ -69,15 +64,29 @@ Qt::Alignment MemoView::Alignment() const
 {
     Qt::Alignment alignment;
     switch (hAlign) {
-    case HAlign::haLeft: alignment = Qt::AlignLeft; break;
-    case HAlign::haRight: alignment = Qt::AlignRight; break;
-    case HAlign::haCenter: alignment = Qt::AlignHCenter; break;
-    case HAlign::haBlock: alignment = Qt::AlignJustify; break;
+    case HAlign::haLeft:
+        alignment = Qt::AlignLeft;
+        break;
+    case HAlign::haRight:
+        alignment = Qt::AlignRight;
+        break;
+    case HAlign::haCenter:
+        alignment = Qt::AlignHCenter;
+        break;
+    case HAlign::haBlock:
+        alignment = Qt::AlignJustify;
+        break;
     }
     switch (vAlign) {
-    case VAlign::vaTop: alignment |= Qt::AlignTop; break;
-    case VAlign::vaBottom: alignment |= Qt::AlignBottom; break;
-    case VAlign::vaCenter: alignment |= Qt::AlignVCenter; break;
+    case VAlign::vaTop:
+        alignment |= Qt::AlignTop;
+        break;
+    case VAlign::vaBottom:
+        alignment |= Qt::AlignBottom;
+        break;
+    case VAlign::vaCenter:
+        alignment |= Qt::AlignVCenter;
+        break;
     }
     return alignment;
 }
@@ -100,10 +109,9 @@ void MemoView::Exchange(PropertyExchange& x)
     ExchangeFont(x, font);
     x.Prop(u"color", color, QColor(Qt::black));
     x.Prop(u"fill", fill, QColor());
-    x.Flags(u"frame", {{u"left", &frame.left},
-                       {u"top", &frame.top},
-                       {u"right", &frame.right},
-                       {u"bottom", &frame.bottom}});
+    x.Flags(
+        u"frame",
+        {{u"left", &frame.left}, {u"top", &frame.top}, {u"right", &frame.right}, {u"bottom", &frame.bottom}});
     x.Prop(u"frameWidth", frame.widthMm, FrameLines{}.widthMm);
     x.Prop(u"frameColor", frame.color, FrameLines{}.color);
     x.Prop(u"wordWrap", wordWrap, true);

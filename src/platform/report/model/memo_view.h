@@ -23,15 +23,15 @@ public:
     std::vector<DisplayFormat> formats;
     HAlign hAlign = HAlign::haLeft;
     VAlign vAlign = VAlign::vaTop;
-    QFont font;                     // DefaultFont() unless changed
-    QColor color = Qt::black;       // text colour
-    QColor fill;                    // invalid: transparent
+    QFont font; // DefaultFont() unless changed
+    QColor color = Qt::black; // text colour
+    QColor fill; // invalid: transparent
     FrameLines frame;
     bool wordWrap = true;
     bool autoWidth = false;
-    bool stretch = false;           // grows downwards to hold its text
-    bool suppressRepeated = false;  // a value equal to the previous record's prints empty
-    bool allowExpressions = true;   // false: brackets are plain text
+    bool stretch = false; // grows downwards to hold its text
+    bool suppressRepeated = false; // a value equal to the previous record's prints empty
+    bool allowExpressions = true; // false: brackets are plain text
     TKXLGAuto KXLGAuto = TKXLGAuto::laNone;
     TKXLGType KXLGType = TKXLGType::ltAuto;
     TKXLinkStyle KXLinkStyle = TKXLinkStyle::lsNone;

@@ -60,8 +60,7 @@ void RegisterBuiltInTypes(ObjectRegistry& registry)
     RegisterType<ReportPage>(registry);
     for (const EnumName<BandType>& band : EnumNames<BandType>()) {
         const BandType type = band.value;
-        registry.Register(QString::fromUtf16(band.name),
-                          [type] { return std::make_unique<Band>(type); });
+        registry.Register(QString::fromUtf16(band.name), [type] { return std::make_unique<Band>(type); });
     }
     RegisterType<MemoView>(registry);
     RegisterType<PictureView>(registry);

@@ -65,8 +65,7 @@ bool PictureView::ReadElement(QXmlStreamReader& xml)
     QByteArray base64 = text.toLatin1();
     base64.replace('\n', QByteArray()).replace('\r', QByteArray()).replace(' ', QByteArray());
     base64.replace('\t', QByteArray());
-    const auto decoded =
-        QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || !SetImageData(decoded.decoded))
         throw PropertyError(QStringLiteral(u"<image> 不是有效的 base64 PNG 圖片"));
     return true;

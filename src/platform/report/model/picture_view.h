@@ -17,7 +17,7 @@ public:
     QString fileLink;
     bool keepAspect = true;
     bool center = false;
-    bool stretched = true;          // scale to the frame; false draws at the image's own size
+    bool stretched = true; // scale to the frame; false draws at the image's own size
 
     const QImage& Image() const { return image_; }
     // Embeds the image (kept as PNG); a null image removes it.
@@ -33,7 +33,7 @@ public:
 
 private:
     QImage image_;
-    QByteArray png_;                // kept as read, so saving again writes the same bytes
+    QByteArray png_; // kept as read, so saving again writes the same bytes
 };
 
 } // namespace kx::report

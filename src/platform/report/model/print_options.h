@@ -9,11 +9,11 @@ namespace kx::report {
 struct PrintOptions {
     int copies = 1;
     bool collate = true;
-    QString pageNumbers;            // "1,3,5-12"; empty prints every page
+    QString pageNumbers; // "1,3,5-12"; empty prints every page
     PrintPages printPages = PrintPages::All;
     bool reverse = false;
     PrintMode printMode = PrintMode::Default;
-    int printOnPaper = 0;           // paper code to print on in the split/join/scale modes; 0 none
+    int printOnPaper = 0; // paper code to print on in the split/join/scale modes; 0 none
     DuplexMode duplex = DuplexMode::Default;
     friend bool operator==(const PrintOptions&, const PrintOptions&) = default;
 };

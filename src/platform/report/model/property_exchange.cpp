@@ -4,10 +4,7 @@
 
 namespace kx::report {
 
-PropertyExchange PropertyExchange::ForWriting()
-{
-    return PropertyExchange(false);
-}
+PropertyExchange PropertyExchange::ForWriting() { return PropertyExchange(false); }
 
 PropertyExchange PropertyExchange::ForReading(std::vector<Attribute> attributes)
 {
@@ -47,8 +44,8 @@ const QString* PropertyExchange::Take(QStringView name)
 
 void PropertyExchange::Fail(QStringView name, const QString& text, const QString& expected)
 {
-    throw PropertyError(QStringLiteral(u"屬性 %1 的值 \"%2\" 無效，應為 %3")
-                            .arg(name.toString(), text, expected));
+    throw PropertyError(
+        QStringLiteral(u"屬性 %1 的值 \"%2\" 無效，應為 %3").arg(name.toString(), text, expected));
 }
 
 void PropertyExchange::CheckAllRead() const
@@ -60,48 +57,56 @@ void PropertyExchange::CheckAllRead() const
 
 void PropertyExchange::Prop(QStringView name, QString& value, const QString& defaultValue)
 {
-    Exchange(name, value, defaultValue, [](const QString& v) { return v; },
-             [](const QString& text, QString& out) { out = text; return true; }, QString());
+    Exchange(
+        name, value, defaultValue, [](const QString& v) { return v; },
+        [](const QString& text, QString& out) {
+            out = text;
+            return true;
+        },
+        QString());
 }
 
 void PropertyExchange::Prop(QStringView name, double& value, double defaultValue)
 {
     // Compared as written, so a value that rounds to the default is left out too.
-    Exchange(name, value, defaultValue, &NumberText,
-             [](const QString& text, double& out) {
-                 bool ok = false;
-                 const double parsed = text.toDouble(&ok);
-                 if (ok && std::isfinite(parsed))
-                     out = parsed;
-                 return ok && std::isfinite(parsed);
-             },
-             QStringLiteral(u"數字"));
+    Exchange(
+        name, value, defaultValue, &NumberText,
+        [](const QString& text, double& out) {
+            bool ok = false;
+            const double parsed = text.toDouble(&ok);
+            if (ok && std::isfinite(parsed))
+                out = parsed;
+            return ok && std::isfinite(parsed);
+        },
+        QStringLiteral(u"數字"));
 }
 
 void PropertyExchange::Prop(QStringView name, int& value, int defaultValue)
 {
-    Exchange(name, value, defaultValue, [](int v) { return QString::number(v); },
-             [](const QString& text, int& out) {
-                 bool ok = false;
-                 const int parsed = text.toInt(&ok);
-                 if (ok)
-                     out = parsed;
-                 return ok;
-             },
-             QStringLiteral(u"整數"));
+    Exchange(
+        name, value, defaultValue, [](int v) { return QString::number(v); },
+        [](const QString& text, int& out) {
+            bool ok = false;
+            const int parsed = text.toInt(&ok);
+            if (ok)
+                out = parsed;
+            return ok;
+        },
+        QStringLiteral(u"整數"));
 }
 
 void PropertyExchange::Prop(QStringView name, bool& value, bool defaultValue)
 {
-    Exchange(name, value, defaultValue,
-             [](bool v) { return v ? QStringLiteral(u"true") : QStringLiteral(u"false"); },
-             [](const QString& text, bool& out) {
-                 if (text != u"true" && text != u"false")
-                     return false;
-                 out = text == u"true";
-                 return true;
-             },
-             QStringLiteral(u"true 或 false"));
+    Exchange(
+        name, value, defaultValue,
+        [](bool v) { return v ? QStringLiteral(u"true") : QStringLiteral(u"false"); },
+        [](const QString& text, bool& out) {
+            if (text != u"true" && text != u"false")
+                return false;
+            out = text == u"true";
+            return true;
+        },
+        QStringLiteral(u"true 或 false"));
 }
 
 namespace {
@@ -140,19 +145,19 @@ void PropertyExchange::Prop(QStringView name, QColor& value, const QColor& defau
 void PropertyExchange::Prop(QStringView name, QDateTime& value)
 {
     // An invalid time is the default: its text is empty, so it is left out.
-    Exchange(name, value, QDateTime(),
-             [](const QDateTime& v) { return v.isValid() ? v.toString(Qt::ISODate) : QString(); },
-             [](const QString& text, QDateTime& out) {
-                 const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
-                 if (parsed.isValid())
-                     out = parsed;
-                 return parsed.isValid();
-             },
-             QStringLiteral(u"ISO 8601 日期時間 (yyyy-MM-ddThh:mm:ss)"));
+    Exchange(
+        name, value, QDateTime(),
+        [](const QDateTime& v) { return v.isValid() ? v.toString(Qt::ISODate) : QString(); },
+        [](const QString& text, QDateTime& out) {
+            const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+            if (parsed.isValid())
+                out = parsed;
+            return parsed.isValid();
+        },
+        QStringLiteral(u"ISO 8601 日期時間 (yyyy-MM-ddThh:mm:ss)"));
 }
 
-void PropertyExchange::Flags(QStringView name,
-                             std::initializer_list<std::pair<QStringView, bool*>> flags)
+void PropertyExchange::Flags(QStringView name, std::initializer_list<std::pair<QStringView, bool*>> flags)
 {
     if (!reading_) {
         QStringList set;

@@ -47,17 +47,18 @@ public:
     void Prop(QStringView name, QDateTime& value);
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Prop(QStringView name, E& value, E defaultValue)
     {
-        Exchange(name, value, defaultValue, [](E v) { return EnumToText(v); },
-                 [](const QString& text, E& out) {
-                     const std::optional<E> parsed = EnumFromText<E>(text);
-                     if (parsed)
-                         out = *parsed;
-                     return parsed.has_value();
-                 },
-                 EnumChoices<E>());
+        Exchange(
+            name, value, defaultValue, [](E v) { return EnumToText(v); },
+            [](const QString& text, E& out) {
+                const std::optional<E> parsed = EnumFromText<E>(text);
+                if (parsed)
+                    out = *parsed;
+                return parsed.has_value();
+            },
+            EnumChoices<E>());
     }
 
     // A set of switches written as one list, e.g. frame="left,top"; all off by default.
@@ -72,7 +73,7 @@ public:
     static QString NumberText(double value);
 
 private:
-    explicit PropertyExchange(bool reading) : reading_(reading) {}
+    explicit PropertyExchange(bool reading) : reading_(reading) { }
     void Put(QStringView name, const QString& text);
     const QString* Take(QStringView name);
     [[noreturn]] static void Fail(QStringView name, const QString& text, const QString& expected);

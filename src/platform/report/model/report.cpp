@@ -46,10 +46,7 @@ DataPage* Report::AddDataPage(const QString& name)
     return static_cast<DataPage*>(AddChild(std::move(page), 0));
 }
 
-ReportPage* Report::AddReportPage(const QString& name)
-{
-    return Add<ReportPage>(name);
-}
+ReportPage* Report::AddReportPage(const QString& name) { return Add<ReportPage>(name); }
 
 void Report::SetDatasetNames(const QStringList& names)
 {
@@ -74,15 +71,9 @@ void Report::BindDataset(const QString& name, Dataset* dataset)
     bindings_.insert(name.toUpper(), dataset);
 }
 
-Dataset* Report::FindDataset(const QString& name) const
-{
-    return bindings_.value(name.toUpper()).data();
-}
+Dataset* Report::FindDataset(const QString& name) const { return bindings_.value(name.toUpper()).data(); }
 
-void Report::UnbindDatasets()
-{
-    bindings_.clear();
-}
+void Report::UnbindDatasets() { bindings_.clear(); }
 
 QString Report::UniqueName(const QString& prefix) const
 {
@@ -118,10 +109,7 @@ void Report::LoadFromBytes(const QByteArray& bytes, const QString& sourceName)
     TakeTemplateFrom(*loaded);
 }
 
-QByteArray Report::SaveToBytes() const
-{
-    return SaveTemplate(*this);
-}
+QByteArray Report::SaveToBytes() const { return SaveTemplate(*this); }
 
 void Report::Clear()
 {
@@ -198,8 +186,7 @@ QString ReadNamed(QXmlStreamReader& xml, QString* value)
 
 [[noreturn]] void Misplaced(const QXmlStreamReader& xml, const QString& parent)
 {
-    throw PropertyError(
-        QStringLiteral(u"<%1> 不能放在 <%2> 裡").arg(xml.name().toString(), parent));
+    throw PropertyError(QStringLiteral(u"<%1> 不能放在 <%2> 裡").arg(xml.name().toString(), parent));
 }
 
 void ReadVariables(QXmlStreamReader& xml, ReportVariables& variables)

@@ -36,20 +36,20 @@ public:
     ObjectKind Kind() const override { return ObjectKind::Report; }
 
     // --- Stored in the template.
-    QString script;                 // report script text
+    QString script; // report script text
     ReportVariables variables;
     PrintOptions printOptions;
     PreviewOptions previewOptions;
-    bool doublePass = false;        // always prepare twice (the engine also does when needed)
+    bool doublePass = false; // always prepare twice (the engine also does when needed)
     QDateTime lastChange;
     TKXReportType KXReportType = TKXReportType::rtNone;
     TKXLanguage KXLanguage = TKXLanguage::lgNone;
-    bool PaperSizeErr = false;      // a page did not fit in the last preparation
+    bool PaperSizeErr = false; // a page did not fit in the last preparation
 
     // --- Run-time handlers, not stored.
     UserFunctionHandler OnUserFunction;
     ReportEvent OnBeginDoc;
-    ReportEvent OnPaperSizeErr;     // when unset the engine shows its own message
+    ReportEvent OnPaperSizeErr; // when unset the engine shows its own message
 
     // --- Pages. The data page, when there is one, comes first.
     std::vector<ReportObject*> Pages() const;

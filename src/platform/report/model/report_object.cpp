@@ -7,10 +7,7 @@ namespace kx::report {
 
 ReportObject::~ReportObject() = default;
 
-bool ReportObject::CanContain(ObjectKind kind) const
-{
-    return int(kind) == int(Kind()) + 1;
-}
+bool ReportObject::CanContain(ObjectKind kind) const { return int(kind) == int(Kind()) + 1; }
 
 Report* ReportObject::OwnerReport() const
 {
@@ -38,9 +35,8 @@ ReportObject* ReportObject::AddChild(std::unique_ptr<ReportObject> child, int in
     if (!child)
         throw std::invalid_argument("null report object");
     if (!CanContain(child->Kind()))
-        throw std::invalid_argument(QStringLiteral(u"%1 不能放在 %2 裡")
-                                        .arg(child->TypeName(), TypeName())
-                                        .toStdString());
+        throw std::invalid_argument(
+            QStringLiteral(u"%1 不能放在 %2 裡").arg(child->TypeName(), TypeName()).toStdString());
     child->parent_ = this;
     ReportObject* added = child.get();
     if (index < 0 || index >= ChildCount())
@@ -70,10 +66,7 @@ void ReportObject::TakeChildrenFrom(ReportObject& other)
     other.children_.clear();
 }
 
-void ReportObject::ClearChildren()
-{
-    children_.clear();
-}
+void ReportObject::ClearChildren() { children_.clear(); }
 
 ReportObject* ReportObject::FindObject(const QString& name) const
 {
@@ -95,21 +88,12 @@ void ReportObject::ForEachDescendant(const std::function<void(ReportObject&)>& v
     }
 }
 
-std::unique_ptr<ReportObject> ReportObject::Clone() const
-{
-    return CopyObject(*this);
-}
+std::unique_ptr<ReportObject> ReportObject::Clone() const { return CopyObject(*this); }
 
-void ReportObject::Exchange(PropertyExchange& x)
-{
-    x.Prop(u"name", name_);
-}
+void ReportObject::Exchange(PropertyExchange& x) { x.Prop(u"name", name_); }
 
-void ReportObject::WriteElements(QXmlStreamWriter&) const {}
+void ReportObject::WriteElements(QXmlStreamWriter&) const { }
 
-bool ReportObject::ReadElement(QXmlStreamReader&)
-{
-    return false;
-}
+bool ReportObject::ReadElement(QXmlStreamReader&) { return false; }
 
 } // namespace kx::report

@@ -57,7 +57,10 @@ public:
     // This object or the first descendant (depth first) with the name, ignoring case.
     ReportObject* FindObject(const QString& name) const;
     template <class T>
-    T* Find(const QString& name) const { return dynamic_cast<T*>(FindObject(name)); }
+    T* Find(const QString& name) const
+    {
+        return dynamic_cast<T*>(FindObject(name));
+    }
     // Every descendant of type T, depth first in child order.
     template <class T>
     std::vector<T*> ObjectsOf() const

@@ -54,10 +54,7 @@ Band* ReportPage::FindBand(BandType type) const
     return nullptr;
 }
 
-Band* ReportPage::AddBand(BandType type, const QString& name)
-{
-    return Add<Band>(name, type);
-}
+Band* ReportPage::AddBand(BandType type, const QString& name) { return Add<Band>(name, type); }
 
 void ReportPage::Exchange(PropertyExchange& x)
 {

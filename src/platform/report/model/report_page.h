@@ -28,7 +28,7 @@ public:
 
     // Stored.
     int paperCode = kPaperA4;
-    double paperWidth = 210;        // mm, as oriented
+    double paperWidth = 210; // mm, as oriented
     double paperHeight = 297;
     Orientation orientation = Orientation::Portrait;
     double leftMargin = 10, topMargin = 10, rightMargin = 10, bottomMargin = 10;

@@ -5,8 +5,7 @@ namespace kx::report {
 int ReportVariables::IndexOf(const QString& name, bool category) const
 {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].category == category
-            && entries_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (entries_[i].category == category && entries_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -55,10 +54,7 @@ void ReportVariables::AddCategory(const QString& category)
         entries_.push_back({category, QString(), true});
 }
 
-bool ReportVariables::Contains(const QString& name) const
-{
-    return IndexOf(name, false) >= 0;
-}
+bool ReportVariables::Contains(const QString& name) const { return IndexOf(name, false) >= 0; }
 
 QString ReportVariables::Value(const QString& name) const
 {

@@ -12,8 +12,8 @@ namespace kx::report {
 class ReportVariables {
 public:
     struct Entry {
-        QString name;       // category entries: without the leading blank
-        QString value;      // expression text; string values are quoted literals
+        QString name; // category entries: without the leading blank
+        QString value; // expression text; string values are quoted literals
         bool category = false;
     };
 

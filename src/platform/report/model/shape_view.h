@@ -12,11 +12,11 @@ public:
 
     // Stored.
     ShapeKind shape = ShapeKind::Rectangle;
-    QColor color = Qt::black;       // outline
-    QColor fill;                    // invalid: not filled
-    double lineWidth = 0.26;        // mm
+    QColor color = Qt::black; // outline
+    QColor fill; // invalid: not filled
+    double lineWidth = 0.26; // mm
     Qt::PenStyle style = Qt::SolidLine;
-    double curve = 2;               // corner radius of a rounded rectangle, mm
+    double curve = 2; // corner radius of a rounded rectangle, mm
 
     void Exchange(PropertyExchange& x) override;
 };

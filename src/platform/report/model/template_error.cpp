@@ -15,10 +15,7 @@ QString ErrorText(const QString& source, qint64 line, const QString& reason)
 } // namespace
 
 TemplateError::TemplateError(const QString& source, qint64 line, const QString& reason)
-    : Error(ErrorText(source, line, reason)),
-      reason_(reason),
-      source_(source),
-      line_(line)
+    : Error(ErrorText(source, line, reason)), reason_(reason), source_(source), line_(line)
 {
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 class TemplateReader {
 public:
-    TemplateReader(const QByteArray& bytes, const QString& source) : xml_(bytes), source_(source) {}
+    TemplateReader(const QByteArray& bytes, const QString& source) : xml_(bytes), source_(source) { }
 
     std::unique_ptr<Report> ReadReport()
     {
@@ -53,10 +53,7 @@ private:
         }
     }
 
-    [[noreturn]] void Fail(const QString& reason)
-    {
-        throw TemplateError(source_, xml_.lineNumber(), reason);
-    }
+    [[noreturn]] void Fail(const QString& reason) { throw TemplateError(source_, xml_.lineNumber(), reason); }
 
     void CheckXml()
     {

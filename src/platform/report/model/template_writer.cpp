@@ -36,8 +36,7 @@ QByteArray WriteTemplateDocument(const ReportObject& object, bool root, const QS
     // The writer refuses characters XML cannot hold (control codes); saving without them
     // would quietly lose text.
     if (xml.hasError())
-        throw TemplateError(source, 0,
-                            QStringLiteral(u"文字含有 XML 不允許的控制字元，無法儲存"));
+        throw TemplateError(source, 0, QStringLiteral(u"文字含有 XML 不允許的控制字元，無法儲存"));
     return bytes;
 }
 

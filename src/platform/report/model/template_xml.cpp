@@ -38,8 +38,7 @@ void FinishEmptyElement(QXmlStreamReader& xml)
         if (xml.isEndElement())
             return;
         if (xml.isStartElement())
-            throw PropertyError(QStringLiteral(u"<%1> 裡不能有 <%2>")
-                                    .arg(element, xml.name().toString()));
+            throw PropertyError(QStringLiteral(u"<%1> 裡不能有 <%2>").arg(element, xml.name().toString()));
         if (xml.isCharacters() && !xml.isWhitespace())
             throw PropertyError(QStringLiteral(u"<%1> 裡不能有文字").arg(element));
     }
@@ -54,8 +53,7 @@ QString ReadElementText(QXmlStreamReader& xml)
         if (xml.isEndElement())
             return text;
         if (xml.isStartElement())
-            throw PropertyError(QStringLiteral(u"<%1> 裡不能有 <%2>")
-                                    .arg(element, xml.name().toString()));
+            throw PropertyError(QStringLiteral(u"<%1> 裡不能有 <%2>").arg(element, xml.name().toString()));
         if (xml.isCharacters() || xml.isEntityReference())
             text += xml.text();
     }

@@ -12,10 +12,7 @@ void View::SetRect(const QRectF& rect)
     height = rect.height();
 }
 
-Band* View::ParentBand() const
-{
-    return dynamic_cast<Band*>(Parent());
-}
+Band* View::ParentBand() const { return dynamic_cast<Band*>(Parent()); }
 
 void View::Exchange(PropertyExchange& x)
 {

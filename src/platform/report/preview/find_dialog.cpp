@@ -29,7 +29,8 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent)
     // Nothing to look for: OK stays off.
     auto* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setEnabled(false);
-    connect(edText, &QLineEdit::textChanged, ok, [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
+    connect(edText, &QLineEdit::textChanged, ok,
+            [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral(u"尋找內容:"), edText);
@@ -40,19 +41,13 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-QString FindTextDialog::Text() const
-{
-    return edText->text();
-}
+QString FindTextDialog::Text() const { return edText->text(); }
 
 Qt::CaseSensitivity FindTextDialog::Case() const
 {
     return ckCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
-bool FindTextDialog::FromFirstPage() const
-{
-    return ckFromFirst->isChecked();
-}
+bool FindTextDialog::FromFirstPage() const { return ckFromFirst->isChecked(); }
 
 } // namespace kx::report

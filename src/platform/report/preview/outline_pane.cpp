@@ -20,7 +20,8 @@ void AddEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Ou
     }
 }
 
-bool SameOutline(const std::vector<OutlineEntry>& entries, const QTreeWidgetItem* parent, const QTreeWidget* tree)
+bool SameOutline(const std::vector<OutlineEntry>& entries, const QTreeWidgetItem* parent,
+                 const QTreeWidget* tree)
 {
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
     if (count != int(entries.size()))

@@ -69,9 +69,8 @@ int PageStrip::PageAt(int y) const
     if (rows_.empty())
         return -1;
     // First row that ends below y; the gap above a row belongs to it.
-    const auto it = std::partition_point(rows_.begin(), rows_.end(), [y](const Row& row) {
-        return row.top + row.height <= y;
-    });
+    const auto it = std::partition_point(rows_.begin(), rows_.end(),
+                                         [y](const Row& row) { return row.top + row.height <= y; });
     return it == rows_.end() ? rows_.back().first : it->first;
 }
 

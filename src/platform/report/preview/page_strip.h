@@ -41,7 +41,7 @@ private:
         int height = 0;
         int first = 0; // index of its first page
     };
-    std::vector<QSize> slots_;  // page sizes in pixels
+    std::vector<QSize> slots_; // page sizes in pixels
     std::vector<Row> rows_;
     double pixelsPerMm_ = 0;
     int columns_ = 1;

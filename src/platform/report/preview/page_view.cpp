@@ -69,10 +69,7 @@ void PageView::PagesAppended()
         emit ZoomChanged(zoom_);
 }
 
-double PageView::PixelsPerMm() const
-{
-    return zoom_ * logicalDpiX() / kMmPerInch;
-}
+double PageView::PixelsPerMm() const { return zoom_ * logicalDpiX() / kMmPerInch; }
 
 QPoint PageView::ContentOffset() const
 {
@@ -129,7 +126,8 @@ void PageView::ShowPage(int index, double topMm)
         return;
     SetCurrent(index);
     const QRect page = strip_.PageRect(index);
-    const int y = topMm < 0 ? page.top() - PageStrip::kGap : page.top() + int(std::lround(topMm * strip_.PixelsPerMm()));
+    const int y = topMm < 0 ? page.top() - PageStrip::kGap
+                            : page.top() + int(std::lround(topMm * strip_.PixelsPerMm()));
     ScrollTo(horizontalScrollBar()->value(), y);
 }
 
@@ -188,8 +186,10 @@ void PageView::ApplyFittingZoom()
     const double zoom = FittingZoom(mode_, paper, room, logicalDpiX() / kMmPerInch);
     if (zoom <= 0)
         return;
-    const int columns = mode_ != ZoomMode::ManyPages ? 1
-        : FittingColumns(int(std::ceil(paper.width() * zoom * logicalDpiX() / kMmPerInch)), view.width(), PageStrip::kGap);
+    const int columns = mode_ != ZoomMode::ManyPages
+        ? 1
+        : FittingColumns(int(std::ceil(paper.width() * zoom * logicalDpiX() / kMmPerInch)), view.width(),
+                         PageStrip::kGap);
     if (std::abs(zoom - zoom_) > 1e-9 || columns != columns_) {
         zoom_ = zoom;
         columns_ = columns;
@@ -214,7 +214,8 @@ void PageView::Relayout()
     }
     const QSize oldContent = strip_.ContentSize();
     const double centre = oldContent.width() > 0
-        ? (horizontalScrollBar()->value() + viewport()->width() / 2.0) / oldContent.width() : 0.5;
+        ? (horizontalScrollBar()->value() + viewport()->width() / 2.0) / oldContent.width()
+        : 0.5;
 
     strip_.Layout(*report_, PixelsPerMm(), columns_);
     UpdateScrollBars();
@@ -222,7 +223,8 @@ void PageView::Relayout()
     int y = verticalScrollBar()->value();
     if (anchor >= 0 && anchor < strip_.Count()) {
         const QRect page = strip_.PageRect(anchor);
-        y = anchorInGap ? page.top() - PageStrip::kGap : page.top() + int(std::lround(anchorMm * strip_.PixelsPerMm()));
+        y = anchorInGap ? page.top() - PageStrip::kGap
+                        : page.top() + int(std::lround(anchorMm * strip_.PixelsPerMm()));
     }
     ScrollTo(x, y);
 }

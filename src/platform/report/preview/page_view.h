@@ -61,11 +61,11 @@ protected:
 private:
     double PixelsPerMm() const;
     QPoint ContentOffset() const; // content -> viewport
-    void Relayout();              // after a zoom change, keeping the view on the same spot
+    void Relayout(); // after a zoom change, keeping the view on the same spot
     void ApplyFittingZoom();
     void UpdateScrollBars();
     void SetCurrent(int index);
-    void ScrollTo(int x, int y);  // programmatic: the current page stays as set
+    void ScrollTo(int x, int y); // programmatic: the current page stays as set
 
     const PreparedReport* report_ = nullptr;
     PageStrip strip_;
@@ -73,8 +73,8 @@ private:
     ZoomMode mode_ = ZoomMode::Default;
     int columns_ = 1;
     int current_ = -1;
-    bool scrolling_ = false;      // inside ScrollTo
-    int wheelRest_ = 0;           // Ctrl+wheel delta short of a whole notch
+    bool scrolling_ = false; // inside ScrollTo
+    int wheelRest_ = 0; // Ctrl+wheel delta short of a whole notch
     MemoPosition highlight_;
     QPoint dragFrom_;
     bool dragging_ = false;

@@ -16,7 +16,8 @@ void InstallPaperSizeBox()
         }
         // A plain box: no icon, the application's title, OK.
         QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                        QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok);
+                        QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::Ok);
         box.exec();
     });
 }

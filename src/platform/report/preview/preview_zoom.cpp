@@ -4,10 +4,7 @@
 
 namespace kx::report {
 
-double ClampZoom(double zoom)
-{
-    return std::clamp(zoom, kMinZoom, kMaxZoom);
-}
+double ClampZoom(double zoom) { return std::clamp(zoom, kMinZoom, kMaxZoom); }
 
 double FittingZoom(ZoomMode mode, const QSizeF& pageMm, const QSizeF& room, double pixelsPerMm)
 {

@@ -7,7 +7,7 @@
 
 namespace kx::report {
 
-inline constexpr double kZoomStep = 0.25;  // zoom in/out, "+"/"-" and one Ctrl+wheel notch
+inline constexpr double kZoomStep = 0.25; // zoom in/out, "+"/"-" and one Ctrl+wheel notch
 inline constexpr double kMinZoom = 0.1;
 inline constexpr double kMaxZoom = 10.0;
 

@@ -2,15 +2,15 @@
 
 #include "platform/report/preview/find_dialog.h"
 #include "platform/report/preview/outline_pane.h"
-#include "platform/report/preview/paper_size_box.h"
 #include "platform/report/preview/page_view.h"
+#include "platform/report/preview/paper_size_box.h"
 #include "platform/report/preview/search_notice.h"
 #include "platform/report/preview/thumbnail_pane.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -70,10 +70,7 @@ void ReportPreview::SetReport(const PreparedReport* report)
     emit PageChanged(CurrentPage());
 }
 
-const PreparedReport* ReportPreview::Report() const
-{
-    return view_->Report();
-}
+const PreparedReport* ReportPreview::Report() const { return view_->Report(); }
 
 void ReportPreview::PagesAppended()
 {
@@ -90,35 +87,17 @@ void ReportPreview::PagesAppended()
     emit PageChanged(CurrentPage());
 }
 
-int ReportPreview::PageCount() const
-{
-    return view_->PageCount();
-}
+int ReportPreview::PageCount() const { return view_->PageCount(); }
 
-int ReportPreview::CurrentPage() const
-{
-    return view_->CurrentIndex() + 1;
-}
+int ReportPreview::CurrentPage() const { return view_->CurrentIndex() + 1; }
 
-void ReportPreview::FirstPage()
-{
-    GoToPage(1);
-}
+void ReportPreview::FirstPage() { GoToPage(1); }
 
-void ReportPreview::PriorPage()
-{
-    GoToPage(CurrentPage() - 1);
-}
+void ReportPreview::PriorPage() { GoToPage(CurrentPage() - 1); }
 
-void ReportPreview::NextPage()
-{
-    GoToPage(CurrentPage() + 1);
-}
+void ReportPreview::NextPage() { GoToPage(CurrentPage() + 1); }
 
-void ReportPreview::LastPage()
-{
-    GoToPage(PageCount());
-}
+void ReportPreview::LastPage() { GoToPage(PageCount()); }
 
 void ReportPreview::GoToPage(int pageNo)
 {
@@ -127,55 +106,31 @@ void ReportPreview::GoToPage(int pageNo)
     view_->ShowPage(std::clamp(pageNo, 1, PageCount()) - 1);
 }
 
-double ReportPreview::Zoom() const
-{
-    return view_->Zoom();
-}
+double ReportPreview::Zoom() const { return view_->Zoom(); }
 
-ZoomMode ReportPreview::CurrentZoomMode() const
-{
-    return view_->CurrentZoomMode();
-}
+ZoomMode ReportPreview::CurrentZoomMode() const { return view_->CurrentZoomMode(); }
 
-void ReportPreview::SetZoom(double zoom)
-{
-    view_->SetZoom(zoom);
-}
+void ReportPreview::SetZoom(double zoom) { view_->SetZoom(zoom); }
 
-void ReportPreview::SetZoomMode(ZoomMode mode)
-{
-    view_->SetZoomMode(mode);
-}
+void ReportPreview::SetZoomMode(ZoomMode mode) { view_->SetZoomMode(mode); }
 
-void ReportPreview::ZoomIn()
-{
-    view_->SetZoom(view_->Zoom() + kZoomStep);
-}
+void ReportPreview::ZoomIn() { view_->SetZoom(view_->Zoom() + kZoomStep); }
 
-void ReportPreview::ZoomOut()
-{
-    view_->SetZoom(view_->Zoom() - kZoomStep);
-}
+void ReportPreview::ZoomOut() { view_->SetZoom(view_->Zoom() - kZoomStep); }
 
 bool ReportPreview::OutlineVisible() const
 {
     return !side_->isHidden() && side_->currentWidget() == outline_;
 }
 
-void ReportPreview::SetOutlineVisible(bool visible)
-{
-    ShowPane(outline_, visible);
-}
+void ReportPreview::SetOutlineVisible(bool visible) { ShowPane(outline_, visible); }
 
 bool ReportPreview::ThumbnailsVisible() const
 {
     return !side_->isHidden() && side_->currentWidget() == thumbnails_;
 }
 
-void ReportPreview::SetThumbnailsVisible(bool visible)
-{
-    ShowPane(thumbnails_, visible);
-}
+void ReportPreview::SetThumbnailsVisible(bool visible) { ShowPane(thumbnails_, visible); }
 
 void ReportPreview::ShowPane(QWidget* pane, bool visible)
 {
@@ -228,10 +183,7 @@ bool ReportPreview::FindNext()
     return Search(found_, 0);
 }
 
-MemoPosition ReportPreview::FoundMemo() const
-{
-    return found_;
-}
+MemoPosition ReportPreview::FoundMemo() const { return found_; }
 
 bool ReportPreview::Search(const MemoPosition& after, int fromPage)
 {

@@ -60,7 +60,8 @@ public:
     // Searches the memos' texts from the top of the page shown (or the first page) and marks
     // the first memo found. While it runs the notice "尋找中..." is up; when nothing is found
     // a warning box says so. Returns whether a memo was found.
-    bool FindText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive, bool fromFirstPage = false);
+    bool FindText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive,
+                  bool fromFirstPage = false);
     // The next memo after the last one found; after a search that found nothing, from the first
     // page again. Without an earlier search it asks for the text.
     bool FindNext();

@@ -26,9 +26,6 @@ SearchNotice::SearchNotice(const QString& text, QWidget* over)
     repaint();
 }
 
-QString SearchNotice::Text() const
-{
-    return label_->text();
-}
+QString SearchNotice::Text() const { return label_->text(); }
 
 } // namespace kx::report

@@ -52,14 +52,16 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= count_ || !report_ || index.row() >= int(report_->pages.size()))
+        if (!index.isValid() || index.row() >= count_ || !report_
+            || index.row() >= int(report_->pages.size()))
             return {};
         if (role == Qt::DisplayRole)
             return QString::number(index.row() + 1);
         if (role == Qt::DecorationRole)
             return Picture(index.row());
         if (role == Qt::SizeHintRole)
-            return ThumbSize(report_->pages[index.row()]) + QSize(2 * kPadding, 2 * kPadding + kCaptionHeight);
+            return ThumbSize(report_->pages[index.row()])
+                + QSize(2 * kPadding, 2 * kPadding + kCaptionHeight);
         return {};
     }
 
@@ -102,8 +104,8 @@ public:
         painter->drawPixmap(paper.topLeft(), picture);
         painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                               : option.palette.text().color());
-        painter->drawText(QRect(cell.left(), paper.bottom() + 1, cell.width(), kCaptionHeight), Qt::AlignCenter,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(QRect(cell.left(), paper.bottom() + 1, cell.width(), kCaptionHeight),
+                          Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -124,19 +126,15 @@ ThumbnailPane::ThumbnailPane(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMinimumWidth(kThumbWidth + 2 * kPadding + 24);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit PageChosen(index.row()); });
-    connect(this, &QListView::activated, this, [this](const QModelIndex& index) { emit PageChosen(index.row()); });
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { emit PageChosen(index.row()); });
+    connect(this, &QListView::activated, this,
+            [this](const QModelIndex& index) { emit PageChosen(index.row()); });
 }
 
-void ThumbnailPane::SetReport(const PreparedReport* report)
-{
-    model_->SetReport(report);
-}
+void ThumbnailPane::SetReport(const PreparedReport* report) { model_->SetReport(report); }
 
-void ThumbnailPane::PagesAppended()
-{
-    model_->PagesAppended();
-}
+void ThumbnailPane::PagesAppended() { model_->PagesAppended(); }
 
 void ThumbnailPane::SetCurrentIndex(int index)
 {
@@ -147,9 +145,6 @@ void ThumbnailPane::SetCurrentIndex(int index)
     scrollTo(item);
 }
 
-int ThumbnailPane::CurrentIndex() const
-{
-    return currentIndex().isValid() ? currentIndex().row() : -1;
-}
+int ThumbnailPane::CurrentIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 } // namespace kx::report

@@ -19,7 +19,7 @@ std::optional<std::vector<int>> SelectPages(int pageCount, const PrintOptions& o
     if (pages->empty()) {
         if (error)
             *error = options.printPages == PrintPages::Odd ? QStringLiteral(u"列印範圍內沒有奇數頁!")
-                                                            : QStringLiteral(u"列印範圍內沒有偶數頁!");
+                                                           : QStringLiteral(u"列印範圍內沒有偶數頁!");
         return std::nullopt;
     }
     if (options.reverse)

@@ -13,7 +13,8 @@ namespace kx::report {
 // 0-based page indexes for one copy: the range of `options.pageNumbers` (empty = every page),
 // then only odd or even page numbers, then reversed when asked. Nothing, with `error` saying
 // why, when the range is malformed or nothing is left to print.
-std::optional<std::vector<int>> SelectPages(int pageCount, const PrintOptions& options, QString* error = nullptr);
+std::optional<std::vector<int>> SelectPages(int pageCount, const PrintOptions& options,
+                                            QString* error = nullptr);
 
 inline constexpr int kBlankSheet = -1;
 

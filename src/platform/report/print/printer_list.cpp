@@ -24,20 +24,11 @@ QString NoPrinterMessage()
     return QStringLiteral(u"系統中沒有安裝任何印表機,無法列印!\r\n請先安裝印表機後再列印。");
 }
 
-QStringList PrinterNames()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
-QString DefaultPrinterName()
-{
-    return QPrinterInfo::defaultPrinterName();
-}
+QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
 
-bool HasPrinters()
-{
-    return !PrinterNames().isEmpty();
-}
+bool HasPrinters() { return !PrinterNames().isEmpty(); }
 
 QString CurrentPrinterName()
 {
@@ -59,10 +50,7 @@ bool SetCurrentPrinter(const QString& name)
     return true;
 }
 
-QString PrinterLocation(const QString& printer)
-{
-    return QPrinterInfo::printerInfo(printer).location();
-}
+QString PrinterLocation(const QString& printer) { return QPrinterInfo::printerInfo(printer).location(); }
 
 std::vector<PrinterPaper> PrinterPapers(const QString& printer)
 {
@@ -81,7 +69,8 @@ std::vector<PrinterPaper> PrinterPapers(const QString& printer)
 bool PrinterHasPaper(const QString& printer, int paperCode)
 {
     const std::vector<PrinterPaper> papers = PrinterPapers(printer);
-    return std::any_of(papers.begin(), papers.end(), [paperCode](const PrinterPaper& p) { return p.code == paperCode; });
+    return std::any_of(papers.begin(), papers.end(),
+                       [paperCode](const PrinterPaper& p) { return p.code == paperCode; });
 }
 
 QSizeF PaperCodeSize(int paperCode)

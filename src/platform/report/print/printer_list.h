@@ -12,7 +12,7 @@ namespace kx::report {
 struct PrinterPaper {
     int code = 256;
     QString name;
-    QSizeF sizeMm;         // portrait
+    QSizeF sizeMm; // portrait
 };
 
 // Shown (by the caller) when printing is asked for on a system without a printer.

@@ -17,10 +17,7 @@ namespace {
 
 constexpr int kCustomPaper = 256;
 
-PrintResult Failed(const QString& error, int sheets = 0)
-{
-    return {false, error, sheets};
-}
+PrintResult Failed(const QString& error, int sheets = 0) { return {false, error, sheets}; }
 
 // The driver's paper for the code when it is the size the page asks for, else an exact size.
 QPageSize PageSizeOf(const Sheet& sheet)
@@ -35,7 +32,8 @@ QPageSize PageSizeOf(const Sheet& sheet)
 
 bool SetPaper(QPrinter& printer, const Sheet& sheet)
 {
-    const QPageLayout layout(PageSizeOf(sheet), sheet.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    const QPageLayout layout(PageSizeOf(sheet),
+                             sheet.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return printer.setPageLayout(layout);
 }
@@ -43,10 +41,14 @@ bool SetPaper(QPrinter& printer, const Sheet& sheet)
 QPrinter::DuplexMode PrinterDuplex(DuplexMode duplex)
 {
     switch (duplex) {
-    case DuplexMode::Vertical:   return QPrinter::DuplexLongSide;
-    case DuplexMode::Horizontal: return QPrinter::DuplexShortSide;
-    case DuplexMode::Simplex:    return QPrinter::DuplexNone;
-    case DuplexMode::Default:    break;
+    case DuplexMode::Vertical:
+        return QPrinter::DuplexLongSide;
+    case DuplexMode::Horizontal:
+        return QPrinter::DuplexShortSide;
+    case DuplexMode::Simplex:
+        return QPrinter::DuplexNone;
+    case DuplexMode::Default:
+        break;
     }
     return QPrinter::DuplexAuto;
 }
@@ -62,7 +64,8 @@ void DrawSheet(QPainter& painter, const PreparedReport& report, const Sheet& she
                            placement.targetMm.top() - placement.sourceMm.top() * sy,
                            page.paperSize.width() * sx, page.paperSize.height() * sy);
         const auto toDots = [dotsPerMm](const QRectF& mm) {
-            return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+            return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
+                          mm.height() * dotsPerMm);
         };
         painter.save();
         painter.setClipRect(toDots(placement.targetMm));
@@ -82,11 +85,13 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
     if (!pages)
         return Failed(error);
     const QSizeF paper = PaperCodeSize(options.printOnPaper);
-    const std::vector<Sheet> sheets = LayoutSheets(report, *pages, options.printMode, options.printOnPaper, paper);
+    const std::vector<Sheet> sheets = LayoutSheets(report, *pages, options.printMode, options.printOnPaper,
+                                                   paper);
     if (sheets.empty())
         return Failed(QStringLiteral(u"沒有可列印的頁次!"));
     const bool twoSided = IsTwoSided(options.duplex);
-    const std::vector<int> order = ArrangeCopies(int(sheets.size()), options.copies, options.collate, twoSided);
+    const std::vector<int> order = ArrangeCopies(int(sheets.size()), options.copies, options.collate,
+                                                 twoSided);
 
     if (!printer.isValid())
         return Failed(QStringLiteral(u"印表機「%1」無法使用!").arg(printer.printerName()));
@@ -129,7 +134,8 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
     return {true, QString(), sent};
 }
 
-PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& options, const QString& printerName)
+PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& options,
+                          const QString& printerName)
 {
     if (!HasPrinters())
         return Failed(NoPrinterMessage());
@@ -140,7 +146,8 @@ PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& opti
     return PrintReport(report, options, printer);
 }
 
-PrintResult PrintReportToPdf(const PreparedReport& report, const PrintOptions& options, const QString& fileName)
+PrintResult PrintReportToPdf(const PreparedReport& report, const PrintOptions& options,
+                             const QString& fileName)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -13,8 +13,8 @@ namespace kx::report {
 
 struct PrintResult {
     bool ok = false;
-    QString error;       // why nothing (or not everything) was printed
-    int sheets = 0;      // sheet sides sent, blank backs and copies included
+    QString error; // why nothing (or not everything) was printed
+    int sheets = 0; // sheet sides sent, blank backs and copies included
 };
 
 // Prints on `printer` as it is set up (which printer or output file, resolution); the options
@@ -23,9 +23,11 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
 
 // Prints on the system printer `printerName`, or the current printer when it is empty. Without
 // any printer installed the result carries NoPrinterMessage().
-PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& options, const QString& printerName = {});
+PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& options,
+                          const QString& printerName = {});
 
 // Prints into a PDF file through the printer's PDF output, as a PDF printer would.
-PrintResult PrintReportToPdf(const PreparedReport& report, const PrintOptions& options, const QString& fileName);
+PrintResult PrintReportToPdf(const PreparedReport& report, const PrintOptions& options,
+                             const QString& fileName);
 
 } // namespace kx::report

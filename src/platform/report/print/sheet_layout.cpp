@@ -9,10 +9,7 @@ namespace {
 
 constexpr double kSlackMm = 0.5; // rounding of paper sizes: a page this much too big still fits
 
-QRectF WholePage(const PreparedPage& page)
-{
-    return {QPointF(0, 0), page.paperSize};
-}
+QRectF WholePage(const PreparedPage& page) { return {QPointF(0, 0), page.paperSize}; }
 
 // The chosen paper turned the way the page is.
 Sheet PaperFor(const PreparedPage& page, int paperCode, const QSizeF& portraitMm)
@@ -37,7 +34,8 @@ Sheet OwnPaper(const PreparedPage& page, int index)
 void Scale(const PreparedPage& page, int index, Sheet sheet, std::vector<Sheet>& sheets)
 {
     const QSizeF fitted = page.paperSize.scaled(sheet.paperMm, Qt::KeepAspectRatio);
-    const QPointF at((sheet.paperMm.width() - fitted.width()) / 2, (sheet.paperMm.height() - fitted.height()) / 2);
+    const QPointF at((sheet.paperMm.width() - fitted.width()) / 2,
+                     (sheet.paperMm.height() - fitted.height()) / 2);
     sheet.placements.push_back({index, WholePage(page), QRectF(at, fitted)});
     sheets.push_back(std::move(sheet));
 }
@@ -97,7 +95,8 @@ std::vector<Sheet> LayoutSheets(const PreparedReport& report, const std::vector<
                 sheets.push_back(paper);
                 joinedHeight = 0;
             }
-            sheets.back().placements.push_back({index, WholePage(page), QRectF(QPointF(0, joinedHeight), size)});
+            sheets.back().placements.push_back(
+                {index, WholePage(page), QRectF(QPointF(0, joinedHeight), size)});
             joinedHeight += size.height();
             break;
         }

@@ -13,9 +13,9 @@ namespace kx::report {
 
 // A page, or a piece of it, on a sheet.
 struct SheetPlacement {
-    int page = 0;          // 0-based index into the report's pages
-    QRectF sourceMm;       // the part of the page, in its millimetres
-    QRectF targetMm;       // where that part goes on the sheet
+    int page = 0; // 0-based index into the report's pages
+    QRectF sourceMm; // the part of the page, in its millimetres
+    QRectF targetMm; // where that part goes on the sheet
 };
 
 struct Sheet {

@@ -12,7 +12,7 @@ namespace {
 // Maps the page's millimetres onto the target rectangle.
 struct PageMapping {
     QPointF origin;
-    double sx = 1, sy = 1;        // device units per mm
+    double sx = 1, sy = 1; // device units per mm
 
     QPointF Point(const QPointF& mm) const { return {origin.x() + mm.x() * sx, origin.y() + mm.y() * sy}; }
     QRectF Rect(const QRectF& mm) const
@@ -43,7 +43,8 @@ QFont ScaledFont(const QFont& font, const PageMapping& map, const QPaintDevice* 
     QFont scaled = LayoutFont(font);
     const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
     const double points = font.pointSizeF() > 0 ? font.pointSizeF()
-                        : font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : 9.0;
+        : font.pixelSize() > 0                  ? font.pixelSize() * 72.0 / 96.0
+                                                : 9.0;
     const double deviceHeight = PointsToMm(points) * map.sy;
     scaled.setPointSizeF(std::max(0.1, deviceHeight * 72.0 / dpi));
     return scaled;
@@ -55,10 +56,14 @@ void DrawFrame(QPainter& painter, const PageMapping& map, const QRectF& r, const
     if (!frame.left && !frame.top && !frame.right && !frame.bottom)
         return;
     painter.setPen(LinePen(map, frame.widthMm, frame.color, Qt::SolidLine, options));
-    if (frame.top) painter.drawLine(r.topLeft(), r.topRight());
-    if (frame.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
-    if (frame.left) painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
+    if (frame.top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (frame.bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (frame.left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.right)
+        painter.drawLine(r.topRight(), r.bottomRight());
 }
 
 void DrawMemo(QPainter& painter, const PageMapping& map, const PreparedMemo& memo,
@@ -70,13 +75,17 @@ void DrawMemo(QPainter& painter, const PageMapping& map, const PreparedMemo& mem
     if (options.highlight == &memo)
         painter.fillRect(r, options.highlightColor);
     if (!memo.text.isEmpty()) {
-        const QRectF textRect = r.adjusted(kMemoGapXMm * map.sx, kMemoGapYMm * map.sy,
-                                           -kMemoGapXMm * map.sx, -kMemoGapYMm * map.sy);
+        const QRectF textRect = r.adjusted(kMemoGapXMm * map.sx, kMemoGapYMm * map.sy, -kMemoGapXMm * map.sx,
+                                           -kMemoGapYMm * map.sy);
         int flags = int(memo.alignment);
-        if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
-        if (!(flags & Qt::AlignVertical_Mask)) flags |= Qt::AlignTop;
-        if (flags & Qt::AlignJustify) flags = (flags & ~Qt::AlignJustify) | Qt::AlignLeft;
-        if (memo.wordWrap) flags |= Qt::TextWordWrap;
+        if (!(flags & Qt::AlignHorizontal_Mask))
+            flags |= Qt::AlignLeft;
+        if (!(flags & Qt::AlignVertical_Mask))
+            flags |= Qt::AlignTop;
+        if (flags & Qt::AlignJustify)
+            flags = (flags & ~Qt::AlignJustify) | Qt::AlignLeft;
+        if (memo.wordWrap)
+            flags |= Qt::TextWordWrap;
         painter.setFont(ScaledFont(memo.font, map, painter.device()));
         painter.setPen(Ink(memo.color, options));
         painter.drawText(textRect, flags, memo.text);
@@ -156,9 +165,10 @@ QImage RenderPageImage(const PreparedPage& page, double dpi, const RenderOptions
     // QPainter cannot draw on one-bit and palette images: those are drawn in grey or colour and
     // converted at the end.
     const bool paletted = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
-                       || format == QImage::Format_Indexed8;
+        || format == QImage::Format_Indexed8;
     const QImage::Format drawFormat = !paletted ? format
-                                    : options.monochrome ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+        : options.monochrome                    ? QImage::Format_Grayscale8
+                                                : QImage::Format_RGB32;
     QImage image(width, height, drawFormat);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
@@ -168,7 +178,8 @@ QImage RenderPageImage(const PreparedPage& page, double dpi, const RenderOptions
     RenderPage(painter, page, QRectF(0, 0, width, height), options);
     painter.end();
     if (paletted)
-        image = image.convertToFormat(format, Qt::DiffuseDither | (options.monochrome ? Qt::MonoOnly : Qt::AutoColor));
+        image = image.convertToFormat(
+            format, Qt::DiffuseDither | (options.monochrome ? Qt::MonoOnly : Qt::AutoColor));
     return image;
 }
 

@@ -13,10 +13,10 @@ class QPainter;
 namespace kx::report {
 
 struct RenderOptions {
-    bool paperBackground = true;  // fill the page white first (off when the device is paper)
+    bool paperBackground = true; // fill the page white first (off when the device is paper)
     bool pictures = true;
-    bool fills = true;            // memo background colours
-    bool monochrome = false;      // black on white, for fax pages
+    bool fills = true; // memo background colours
+    bool monochrome = false; // black on white, for fax pages
     const PreparedMemo* highlight = nullptr; // memo marked by the preview's search
     QColor highlightColor = QColor(255, 255, 0, 110);
 };

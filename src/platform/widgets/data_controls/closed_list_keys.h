@@ -8,7 +8,7 @@ namespace kx {
 inline bool ArrowLeftToForm(const QKeyEvent* event, bool droppedDown)
 {
     return !droppedDown && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-           && !event->modifiers().testFlag(Qt::AltModifier);
+        && !event->modifiers().testFlag(Qt::AltModifier);
 }
 
 } // namespace kx

@@ -1,7 +1,7 @@
 #include "platform/widgets/data_controls/db_combo_box.h"
 
-#include "platform/widgets/data_controls/closed_list_keys.h"
 #include "platform/data/field.h"
+#include "platform/widgets/data_controls/closed_list_keys.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

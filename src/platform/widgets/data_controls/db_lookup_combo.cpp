@@ -1,7 +1,7 @@
 #include "platform/widgets/data_controls/db_lookup_combo.h"
 
-#include "platform/widgets/data_controls/closed_list_keys.h"
 #include "platform/data/dataset.h"
+#include "platform/widgets/data_controls/closed_list_keys.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
