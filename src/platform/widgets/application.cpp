@@ -1,6 +1,7 @@
 #include "platform/widgets/application.h"
 
 #include "platform/base/silent_abort.h"
+#include "platform/widgets/drawn_icon_style.h"
 #include "platform/widgets/font_substitutions.h"
 
 #include <QDebug>
@@ -19,6 +20,7 @@ bool g_terminating = false;
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallFontSubstitutions();
+    InstallDrawnIconStyle();
     connect(this, &QCoreApplication::aboutToQuit, this, [] { g_terminating = true; });
 }
 
