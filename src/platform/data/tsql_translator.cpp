@@ -163,6 +163,14 @@ struct Rewrites {
     std::map<size_t, QString> replace; // token index -> new text ("" drops it)
     std::map<size_t, std::vector<Piece>> before;
     std::vector<Piece> trailing;
+
+    // Tokens first..last (raw indices) become text: the first carries it, the others drop out.
+    void Replace(size_t first, size_t last, const QString& text)
+    {
+        replace[first] = text;
+        for (size_t j = first + 1; j <= last; ++j)
+            replace[j] = QString();
+    }
 };
 
 class SqliteTranslator {
@@ -535,9 +543,7 @@ private:
             if (Sym(k + 1, u".") && W(k + 2) == u"DBO" && Sym(k + 3, u".") && W(k + 4) == u"SYSPROCESSES")
                 last = k + 4;
             if (last != kNone) {
-                edits.replace[t] = QStringLiteral("kx_sysprocesses");
-                for (size_t j = t + 1; j <= sig_[last]; ++j)
-                    edits.replace[j] = QString();
+                edits.Replace(t, sig_[last], QStringLiteral("kx_sysprocesses"));
                 return last;
             }
         }
@@ -992,9 +998,7 @@ private:
         const QString type = W(k);
         if (!primary || (type != u"INT" && type != u"INTEGER" && type != u"BIGINT"))
             Fail(QStringLiteral(u"IDENTITY 欄位必須是整數主鍵"));
-        edits.replace[sig_[k]] = QStringLiteral("INTEGER");
-        for (size_t j = sig_[k] + 1; j <= sig_[end]; ++j)
-            edits.replace[j] = QString();
+        edits.Replace(sig_[k], sig_[end], QStringLiteral("INTEGER"));
         return end;
     }
 
@@ -1023,12 +1027,11 @@ private:
         }
         if (name.startsWith(QStringLiteral("dbo."), Qt::CaseInsensitive))
             name = name.mid(4);
-        edits.replace[sig_[k]] =
+        edits.Replace(
+            sig_[k], sig_[close],
             QStringLiteral("(SELECT 1 FROM %1 WHERE type IN ('table','view') AND name=%2 COLLATE NOCASE)")
                 .arg(temporary ? QStringLiteral("sqlite_temp_master") : QStringLiteral("sqlite_master"),
-                     SqlString(name));
-        for (size_t j = sig_[k] + 1; j <= sig_[close]; ++j)
-            edits.replace[j] = QString();
+                     SqlString(name)));
         return close;
     }
 
@@ -1052,9 +1055,7 @@ private:
         const QString type = SqliteCastType(W(as + 1));
         if (type.isEmpty())
             Fail(QStringLiteral(u"CAST 的型態 ") + S(as + 1).text);
-        edits.replace[sig_[as + 1]] = type;
-        for (size_t j = sig_[as + 1] + 1; j < sig_[close]; ++j)
-            edits.replace[j] = QString();
+        edits.Replace(sig_[as + 1], sig_[close] - 1, type);
         // The server gives a cast text the database's collation.
         if (IsTextTypeName(W(as + 1)))
             edits.replace[sig_[close]] = u')' + CollateText();
@@ -1082,8 +1083,7 @@ private:
             Fail(QStringLiteral("TOP ... PERCENT"));
         if (W(last + 1) == u"WITH" && W(last + 2) == u"TIES")
             Fail(QStringLiteral("TOP ... WITH TIES"));
-        for (size_t j = sig_[k]; j <= sig_[last]; ++j)
-            edits.replace[j] = QString();
+        edits.Replace(sig_[k], sig_[last], QString());
 
         int depth = 0;
         for (size_t j = last + 1; j < to; ++j) {
