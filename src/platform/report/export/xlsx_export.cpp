@@ -122,21 +122,19 @@ private:
 
     static void SetBorders(lxw_format* format, const XlsxCellBorders& b)
     {
-        if (b.left.widthMm > 0) {
-            format_set_left(format, BorderStyle(b.left.widthMm, b.left.style));
-            format_set_left_color(format, Rgb(b.left.color));
-        }
-        if (b.top.widthMm > 0) {
-            format_set_top(format, BorderStyle(b.top.widthMm, b.top.style));
-            format_set_top_color(format, Rgb(b.top.color));
-        }
-        if (b.right.widthMm > 0) {
-            format_set_right(format, BorderStyle(b.right.widthMm, b.right.style));
-            format_set_right_color(format, Rgb(b.right.color));
-        }
-        if (b.bottom.widthMm > 0) {
-            format_set_bottom(format, BorderStyle(b.bottom.widthMm, b.bottom.style));
-            format_set_bottom_color(format, Rgb(b.bottom.color));
+        const struct {
+            const XlsxBorder& line;
+            void (*setStyle)(lxw_format*, uint8_t);
+            void (*setColour)(lxw_format*, lxw_color_t);
+        } sides[] = {{b.left, format_set_left, format_set_left_color},
+                     {b.top, format_set_top, format_set_top_color},
+                     {b.right, format_set_right, format_set_right_color},
+                     {b.bottom, format_set_bottom, format_set_bottom_color}};
+        for (const auto& side : sides) {
+            if (side.line.widthMm > 0) {
+                side.setStyle(format, BorderStyle(side.line.widthMm, side.line.style));
+                side.setColour(format, Rgb(side.line.color));
+            }
         }
     }
 
