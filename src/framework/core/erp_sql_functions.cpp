@@ -10,8 +10,8 @@ namespace kx {
 
 namespace {
 
-// The product's name, and on a second line its specification text when it has one; null for an
-// unknown product.
+// The product's name, and on a second line its SPEC_P text when it has one; null for an unknown
+// product.
 QVariant LookProName(const QSqlDatabase& db, const QVariantList& args)
 {
     QSqlQuery query(db);
@@ -24,8 +24,8 @@ QVariant LookProName(const QSqlDatabase& db, const QVariantList& args)
     if (!query.next())
         return QVariant();
     const QString name = query.value(0).toString();
-    const QString spec = query.value(1).toString().trimmed();
-    return spec.isEmpty() ? name : name + QStringLiteral("\r\n") + spec;
+    const QString detail = query.value(1).toString().trimmed();
+    return detail.isEmpty() ? name : name + QStringLiteral("\r\n") + detail;
 }
 
 } // namespace
