@@ -127,6 +127,10 @@ void FormTest::keyPreviewRunsBeforeTheControl()
     form.edCode->setFocus();
     QTest::keyClicks(form.edCode, QStringLiteral("AB"));
     QCOMPARE(form.edCode->text(), QStringLiteral("AB"));
+    // Text that comes without a key code reaches the control too.
+    QKeyEvent textOnly(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral(u"品"));
+    QApplication::sendEvent(form.edCode, &textOnly);
+    QCOMPARE(form.edCode->text(), QStringLiteral(u"AB品"));
     QTest::keyClick(form.edCode, Qt::Key_F5);
     QTest::keyClick(form.edCode, Qt::Key_Return);
     QCOMPARE(seen,

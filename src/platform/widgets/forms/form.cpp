@@ -184,7 +184,9 @@ void Form::showEvent(QShowEvent* event)
 
 bool Form::FireKeyDown(QKeyEvent* event)
 {
-    if (!OnKeyDown)
+    // A key event that carries only text (key code 0, as some input methods send it) holds no
+    // key for a handler to take; read as "handled" it would swallow the text.
+    if (!OnKeyDown || event->key() == 0)
         return false;
     int key = event->key();
     OnKeyDown(*this, key, event->modifiers());
