@@ -259,7 +259,11 @@ INSERT INTO DEFSIGN (NO_DS, SIGNIN_DS) VALUES
   (N'STD', N'核准：[&        審核：          製表：[#'),
   (N'SALE', N'業務：[$        製表：[#        列印：[%'),
   (N'SIGNPIC', N'核准：[&P        製表：[#P'),
-  (N'BLANK', NULL);
+  (N'ACCT', N'會計主管：        出納：        製表：[#'),
+  (N'ADMIN', N'總經理：        管理部：        經辦：'),
+  (N'QA', N'QA主管：        檢驗員：        製表：[#'),
+  (N'BLANK', NULL),
+  (N'EMPTY', N'');
 
 -- Special symbols of the control settings dialog (column, row)
 INSERT INTO KXB (COMP_SB, SC_SB, SR_SB, TX_SB) VALUES

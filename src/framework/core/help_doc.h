@@ -1,0 +1,6 @@
+#pragma once
+// Temporary stand-in until the help document opener lands.
+#include <QString>
+namespace kx {
+void ShowHelpDoc(const QString& documentName);
+} // namespace kx
