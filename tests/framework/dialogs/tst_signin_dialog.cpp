@@ -1,6 +1,7 @@
 // The sign-off footer lookup on a real demo database file, driven with keys and clicks: which
 // footers each search offers (and the statement it sends), hostile search text, when OK may
 // be pressed, and the three ways of confirming.
+#include "framework/core/main_window.h"
 #include "framework/core/session.h"
 #include "framework/dialogs/signin_dialog.h"
 #include "platform/widgets/grid/data_grid.h"
@@ -9,9 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -116,6 +120,25 @@ QModelIndex RowIndex(TSIGNIN_f& d, const QString& name)
 class SigninDialogTest : public QObject {
     Q_OBJECT
 private slots:
+    // The dialog is made on first use, centred over the main window.
+    void initTestCase()
+    {
+        mainWindow = std::make_unique<QMainWindow>();
+        mainWindow->setGeometry(40, 30, 760, 540);
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        SetAppMainWindow(mainWindow.get());
+        const QRect main = mainWindow->frameGeometry();
+        const QRect form = SIGNIN_f().frameGeometry();
+        QCOMPARE(form.top(), main.top() + (main.height() - form.height() + 1) / 2);
+        QCOMPARE(form.left(), main.left() + (main.width() - form.width() + 1) / 2);
+    }
+    void cleanupTestCase()
+    {
+        SetAppMainWindow(nullptr);
+        mainWindow.reset();
+    }
+
     void init()
     {
         db = std::make_unique<DemoDb>();
@@ -355,6 +378,30 @@ private slots:
         QCOMPARE(DlgResult.value(0).toString(), QStringLiteral("STD"));
     }
 
+    // 說明 asks for the dialog's own help document; without a template to make it from, the
+    // user is told which document is missing.
+    void helpOpensTheFootersDocument()
+    {
+        QTemporaryDir exeDir;
+        const QString oldExeDir = ExeDir;
+        ExeDir = exeDir.path();
+        ShownMessage message;
+        bool stillOpen = false;
+        Drive([&](TSIGNIN_f& d) {
+            WhenMessageShown(message);
+            QTest::mouseClick(d.btHelp, Qt::LeftButton);
+            stillOpen = d.isVisible();
+            QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        });
+        QVERIFY(!ShowSignin());
+        ExeDir = oldExeDir;
+        QVERIFY(message.shown);
+        QCOMPARE(message.msg1, QStringLiteral(u"找不到說明文件"));
+        QCOMPARE(message.solutions.join(QString()),
+                 QDir::toNativeSeparators(exeDir.path() + QStringLiteral("/Doc/G_SIGNIN.doc")));
+        QVERIFY(stillOpen);
+    }
+
     // Cancel stays in the middle as the window is resized; OK and Help keep their distances.
     void buttonsFollowTheWidth()
     {
@@ -376,6 +423,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<QMainWindow> mainWindow;
     std::unique_ptr<DemoDb> db;
 };
 
