@@ -104,6 +104,11 @@ TSIGNIN_f::TSIGNIN_f(QWidget* parent) : Form(parent)
         {QStringLiteral(u"NO_DS\t20\t表尾格式名稱"), QStringLiteral(u"SIGNIN_DS\t100\t內容")});
     gdSign->SetDataSource(&srcSign);
 
+    // The grid comes between the search bar and the buttons, as the eye reads the window.
+    const QList<QWidget*> order{cbSeek, edSeek, btSeek, gdSign, btOK, btCancel, btHelp};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(&srcSign, &DataSource::stateChanged, this, &TSIGNIN_f::UpdateOk);
     connect(&srcSign, &DataSource::datasetChanged, this, &TSIGNIN_f::UpdateOk);
     connect(btSeek, &QPushButton::clicked, this, &TSIGNIN_f::btSeekClick);

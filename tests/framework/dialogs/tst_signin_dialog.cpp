@@ -325,8 +325,13 @@ private slots:
     {
         QFETCH(QString, how);
         bool closed = false;
+        bool inGrid = false;
         Drive([&](TSIGNIN_f& d) {
             Search(d, 0, QStringLiteral("A"), QStringLiteral("F3"));
+            // Enter on the search button walks on into the grid.
+            d.btSeek->setFocus();
+            QTest::keyClick(d.btSeek, Qt::Key_Return);
+            inGrid = QApplication::focusWidget() == d.gdSign;
             d.gdSign->setFocus();
             QTest::keyClick(d.gdSign, Qt::Key_Down); // ACCT -> ADMIN
             if (how == QLatin1String("ok")) {
@@ -341,6 +346,7 @@ private slots:
         });
         QVERIFY(ShowSignin());
         QVERIFY(closed);
+        QVERIFY(inGrid);
         QCOMPARE(DlgResult,
                  (QVariantList{QStringLiteral("ADMIN"),
                                QStringLiteral(u"總經理：        管理部：        經辦：")}));
