@@ -25,6 +25,9 @@ void SetUpFrameworkDialog(Form& form, DialogKeys ownKeys)
     };
 }
 
-bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsPlainEnter(int key, Qt::KeyboardModifiers shift)
+{
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && (shift & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 } // namespace kx

@@ -13,7 +13,7 @@ using DialogKeys = std::function<bool(int key, Qt::KeyboardModifiers shift)>;
 
 void SetUpFrameworkDialog(Form& form, DialogKeys ownKeys = {});
 
-// The key codes Enter comes as, from the main keyboard or the keypad.
-bool IsEnterKey(int key);
+// Enter from the main keyboard or the keypad, without Shift, Ctrl or Alt.
+bool IsPlainEnter(int key, Qt::KeyboardModifiers shift);
 
 } // namespace kx

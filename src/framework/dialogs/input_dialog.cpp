@@ -61,7 +61,7 @@ TInputDlg_f::TInputDlg_f(QWidget* parent) : Form(parent)
     SetButtonModalResult(btCancel, mrCancel);
 
     SetUpFrameworkDialog(*this, [this](int key, Qt::KeyboardModifiers shift) {
-        if (IsEnterKey(key) && shift == Qt::NoModifier && edValue->hasFocus()) {
+        if (IsPlainEnter(key, shift) && edValue->hasFocus()) {
             SetModalResult(mrOk);
             return true;
         }

@@ -122,7 +122,7 @@ TSIGNIN_f::TSIGNIN_f(QWidget* parent) : Form(parent)
             btSeekClick();
             return true;
         }
-        if (!IsEnterKey(key) || (shift & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!IsPlainEnter(key, shift))
             return false;
         if (edSeek->hasFocus()) {
             btSeekClick();

@@ -27,7 +27,7 @@ struct Seen {
     bool closedByAnswer = false;
 };
 
-enum class Answer { OkButton, CancelButton, Enter, Escape };
+enum class Answer { OkButton, CancelButton, Enter, KeypadEnter, Escape };
 
 // Types keys into the dialog's edit box, remembers what it showed, then answers. A dialog that
 // is still open after 4 s is closed, so a failing test cannot hang.
@@ -66,6 +66,9 @@ void Drive(Seen& seen, const QString& keys, Answer answer, const QString& screen
             break;
         case Answer::Enter:
             QTest::keyClick(d->edValue, Qt::Key_Return);
+            break;
+        case Answer::KeypadEnter:
+            QTest::keyClick(d->edValue, Qt::Key_Enter, Qt::KeypadModifier);
             break;
         case Answer::Escape:
             QTest::keyClick(d->edValue, Qt::Key_Escape);
@@ -128,6 +131,8 @@ private slots:
             << QStringLiteral("ABC") << QString() << Answer::CancelButton << QString();
         QTest::newRow("enter confirms")
             << QString() << QStringLiteral("k9") << Answer::Enter << QStringLiteral("k9");
+        QTest::newRow("keypad enter confirms")
+            << QString() << QStringLiteral("k9") << Answer::KeypadEnter << QStringLiteral("k9");
         QTest::newRow("enter confirms default")
             << QStringLiteral("ABC") << QString() << Answer::Enter << QStringLiteral("ABC");
         // The default text starts selected, so typing replaces it.
