@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,7 +82,7 @@ bool IsContainer(const QWidget& w)
     return w.isWindow() || meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
         || qobject_cast<const DataGrid*>(&w) || qobject_cast<const QGroupBox*>(&w)
         || qobject_cast<const QTabWidget*>(&w) || qobject_cast<const QStackedWidget*>(&w)
-        || qobject_cast<const QToolBar*>(&w) || qobject_cast<const QScrollArea*>(&w);
+        || qobject_cast<const QToolBar*>(&w);
 }
 
 // A grid's own viewport, headers and scroll bars are not controls; the form's controls shown

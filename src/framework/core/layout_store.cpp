@@ -117,8 +117,8 @@ void DeleteRow(const QString& formName, bool perProgram)
     query.ExecSQL();
 }
 
-// Each part of a save fails on its own: a row that cannot be written still lets the default
-// file be written, and nothing reaches the closing form.
+// Parts of a layout that fail on their own: a row that cannot be written still lets the default
+// file be written, settings that cannot be applied leave the rest applied.
 template <class Step>
 void Swallowing(Step step)
 {
