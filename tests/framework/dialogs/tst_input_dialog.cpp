@@ -2,8 +2,8 @@
 // with and without a password character.
 #include "framework/dialogs/input_dialog.h"
 
-#include "modal_driver.h"
-#include "screenshot.h"
+#include "../core/framework_db_fixture.h"
+#include "session_for.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +25,7 @@ struct Seen {
     bool closeButton = true, systemMenu = true;
     bool promptFits = false;
     bool closedByAnswer = false;
+    int frameWidth = 0;
 };
 
 enum class Answer { OkButton, CancelButton, Enter, KeypadEnter, Escape };
@@ -55,6 +56,7 @@ void Drive(Seen& seen, const QString& keys, Answer answer, const QString& screen
         seen.text = d->edValue->text();
         seen.closeButton = d->windowFlags().testFlag(Qt::WindowCloseButtonHint);
         seen.systemMenu = d->windowFlags().testFlag(Qt::WindowSystemMenuHint);
+        seen.frameWidth = d->frameGeometry().width();
         if (!screenshot.isEmpty())
             SaveScreenshot(d, screenshot);
         switch (answer) {
@@ -156,6 +158,20 @@ private slots:
         QVERIFY(seen.shown);
         QVERIFY(seen.closedByAnswer);
         QCOMPARE(result, expected);
+    }
+
+    // Closing stores the dialog's layout, in the row all programs share.
+    void layoutStoredOnClose()
+    {
+        DemoDb db;
+        SessionFor session(QStringLiteral("001"), QStringLiteral("A81"), 1);
+        Seen seen;
+        Drive(seen, QStringLiteral("x"), Answer::Enter);
+        QCOMPARE(ShowInputDlg(QStringLiteral(u"輸入"), QStringLiteral(u"代碼"), QString(), QChar()),
+                 QStringLiteral("x"));
+        QCOMPARE(db.Column(QStringLiteral("select PRG_F || '/' || USER_F || '/' || W_F from SET_F "
+                                          "where COMP_F=N'001' and FNAM_F=N'InputDlg_f'")),
+                 QStringList{QStringLiteral("/1/%1").arg(seen.frameWidth)});
     }
 
     // A prompt far wider than the designed window widens it instead of being cut off.

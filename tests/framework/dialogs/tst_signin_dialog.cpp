@@ -7,6 +7,7 @@
 #include "platform/widgets/grid/data_grid.h"
 
 #include "../core/framework_db_fixture.h"
+#include "session_for.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -406,6 +407,44 @@ private slots:
         QCOMPARE(message.solutions.join(QString()),
                  QDir::toNativeSeparators(exeDir.path() + QStringLiteral("/Doc/G_SIGNIN.doc")));
         QVERIFY(stillOpen);
+    }
+
+    // The list comes back as the user left it: the size and column widths stored as it closed are
+    // applied when it is next shown, over the designed ones and after the search.
+    void layoutKeptBetweenUses()
+    {
+        SessionFor session(QStringLiteral("001"), QStringLiteral("A81"), 1);
+        Drive([&](TSIGNIN_f& d) {
+            d.resize(760, 470);
+            d.gdSign->SetColumnWidth(0, 31);
+            QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        });
+        QVERIFY(!ShowSignin());
+        const QStringList stored = db->Column(QStringLiteral(
+            "select W_F || ',' || H_F || '|' || GRID_F from SET_F where COMP_F=N'001' and PRG_F=N'' "
+            "and FNAM_F=N'SIGNIN_f' and USER_F=1"));
+        QCOMPARE(stored.size(), 1);
+        QVERIFY2(stored[0].contains(QStringLiteral("[kx_gn]gdSign[kx_gs]NO_DS\t31\r\n")),
+                 qPrintable(stored[0]));
+        const QStringList size = stored[0].section(u'|', 0, 0).split(u',');
+
+        // Back to the design, as another program would have left it.
+        TSIGNIN_f& form = SIGNIN_f();
+        form.resize(700, 420);
+        form.gdSign->SetColumnWidth(0, 20);
+        QSize shownSize;
+        int shownWidth = 0;
+        QStringList shownNames;
+        Drive([&](TSIGNIN_f& d) {
+            shownSize = d.frameGeometry().size();
+            shownWidth = d.gdSign->ColumnWidth(0);
+            shownNames = Look(d).names;
+            QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        });
+        QVERIFY(!ShowSignin());
+        QCOMPARE(shownSize, QSize(size.value(0).toInt(), size.value(1).toInt()));
+        QCOMPARE(shownWidth, 31);
+        QCOMPARE(shownNames.size(), 6);
     }
 
     // Cancel stays in the middle as the window is resized; OK and Help keep their distances.
