@@ -133,6 +133,7 @@ private slots:
     void indicatorButtonIsTheGridsOwn();
     void widthsSurviveNewAndDeletedRows();
     void fixedColumnsStayInPlace();
+    void datasetGoneLeavesNoFieldBehind();
     void millionRowsOpenAndScroll();
 
 private:
@@ -631,6 +632,26 @@ void DataGridTest::fixedColumnsStayInPlace()
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_fixed_column"));
     g->SetFixedCols(0);
     QVERIFY(!g->FixedColumnsView());
+}
+
+// A form whose data source goes before its dataset (members destroyed in that order): the grid
+// must not keep the dataset's fields once the dataset is gone, or the titles read freed fields.
+void DataGridTest::datasetGoneLeavesNoFieldBehind()
+{
+    auto items = std::make_unique<Dataset>();
+    FillItems(*items, 3);
+    auto source = std::make_unique<DataSource>();
+    source->SetDataSet(items.get());
+    DataGrid grid;
+    grid.SetSelected({QStringLiteral("CODE\t6\t"), QStringLiteral("NAME\t12\t")});
+    grid.SetDataSource(source.get());
+    QVERIFY(grid.Column(1).field != nullptr);
+    source.reset();
+    items.reset();
+    QCOMPARE(grid.Column(0).field, nullptr);
+    QCOMPARE(grid.Column(1).field, nullptr);
+    QCOMPARE(grid.model()->rowCount(), 0);
+    QCOMPARE(Titles(grid), (QStringList{QStringLiteral("CODE"), QStringLiteral("NAME")}));
 }
 
 void DataGridTest::millionRowsOpenAndScroll()

@@ -11,6 +11,12 @@ DataGridModel::DataGridModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(
 
 void DataGridModel::SetDataSet(Dataset* dataset)
 {
+    if (dataset_ != dataset) {
+        disconnect(datasetGone_);
+        // A dataset can go before the source that showed it; its fields go with it.
+        if (dataset)
+            datasetGone_ = connect(dataset, &QObject::destroyed, this, &DataGridModel::Reload);
+    }
     dataset_ = dataset;
     Reload();
 }

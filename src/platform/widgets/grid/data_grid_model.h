@@ -48,6 +48,7 @@ public:
 private:
     DataGrid* grid_;
     QPointer<Dataset> dataset_;
+    QMetaObject::Connection datasetGone_;
     QList<GridColumn> columns_;
     int rows_ = 0;
 };
