@@ -140,12 +140,6 @@ TSIGNIN_f::TSIGNIN_f(QWidget* parent) : Form(parent)
     edSeek->setFocus();
 }
 
-TSIGNIN_f::~TSIGNIN_f()
-{
-    // The grid outlives the data members it shows; it lets go of them first.
-    gdSign->SetDataSource(nullptr);
-}
-
 QString TSIGNIN_f::SearchSql() const
 {
     QString sql = QStringLiteral("Select * FROM DEFSIGN   Where ISNULL(SIGNIN_DS,'') <> '' ");

@@ -20,7 +20,6 @@ class TSIGNIN_f : public Form {
     Q_OBJECT
 public:
     explicit TSIGNIN_f(QWidget* parent = nullptr);
-    ~TSIGNIN_f() override;
 
     QFrame* plSeek;
     QLabel* lbCond;
