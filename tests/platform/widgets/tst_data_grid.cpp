@@ -133,6 +133,7 @@ private slots:
     void indicatorButtonIsTheGridsOwn();
     void widthsSurviveNewAndDeletedRows();
     void fixedColumnsStayInPlace();
+    void fixedColumnSetWhileHiddenKeepsItsTitle();
     void millionRowsOpenAndScroll();
 
 private:
@@ -631,6 +632,21 @@ void DataGridTest::fixedColumnsStayInPlace()
     test::SaveScreenshot(form.get(), QStringLiteral("widgets_data_grid_fixed_column"));
     g->SetFixedCols(0);
     QVERIFY(!g->FixedColumnsView());
+}
+
+void DataGridTest::fixedColumnSetWhileHiddenKeepsItsTitle()
+{
+    DataGrid* g = form->gdItems;
+    g->hide();
+    g->SetSelected({QStringLiteral("CODE\t6\t編號"), QStringLiteral("NAME\t40\t")});
+    g->SetFixedCols(1);
+    g->show();
+    QTableView* fixed = g->FixedColumnsView();
+    QVERIFY(fixed && fixed->isVisible());
+    QVERIFY(fixed->horizontalHeader()->isVisible());
+    QCOMPARE(fixed->horizontalHeader()->height(), g->horizontalHeader()->height());
+    // The fixed cells start level with the others, below the titles.
+    QCOMPARE(fixed->viewport()->mapTo(g, QPoint()).y(), g->viewport()->mapTo(g, QPoint()).y());
 }
 
 void DataGridTest::millionRowsOpenAndScroll()
