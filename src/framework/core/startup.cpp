@@ -3,6 +3,7 @@
 
 #include "framework/core/activation_handler.h"
 #include "framework/core/date_format.h"
+#include "framework/core/form_hooks.h"
 #include "framework/core/message_lookup.h"
 #include "framework/core/pub_form.h"
 #include "framework/core/session.h"
@@ -188,6 +189,7 @@ void FrameworkStartup(const StartupOptions& o)
     InstallMessageLookup();
     CreatePub_f();
     InstallActivationHandler();
+    InstallFormHooks();
     ModuleLockTables() = {};
 }
 
