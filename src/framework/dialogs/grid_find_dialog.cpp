@@ -2,6 +2,9 @@
 // The find commands and the hit list are in grid_find_commands.cpp.
 #include "framework/dialogs/grid_find_dialog.h"
 
+#include "framework/core/form_key_nav.h"
+#include "framework/core/form_place.h"
+#include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/number_mask.h"
 #include "framework/core/session.h"
@@ -69,6 +72,7 @@ TGridFind_f::TGridFind_f(QWidget* parent) : Form(parent)
     BuildHitGrid();
     SetKeyPreview(true);
     OnCreate = [this](Form&) {
+        PlaceForm(*this, AppMainWindow(), 1);
         SetColor(ColorToValue(DlgColor));
         if (!DlgColor.isValid())
             return;
@@ -298,7 +302,7 @@ void TGridFind_f::KeyDown(int& key, Qt::KeyboardModifiers shift)
     default:
         break;
     }
-    Q_UNUSED(shift);
+    FormKeyNav(*this, key, shift);
 }
 
 void TGridFind_f::resizeEvent(QResizeEvent* event)

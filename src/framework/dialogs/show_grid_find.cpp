@@ -1,5 +1,6 @@
 #include "framework/dialogs/show_grid_find.h"
 
+#include "framework/core/form_hooks.h"
 #include "framework/dialogs/grid_find_dialog.h"
 #include "platform/widgets/grid/data_grid.h"
 
@@ -47,7 +48,7 @@ bool ShowGridFindForField(DataGrid& grid, const Field& opener) { return Open(gri
 
 void InstallGridFind()
 {
-    // The core's hook slot arrives with form_hooks.h.
+    ShowGridFindHook = [](DataGrid& grid, QObject* opener) { return ShowGridFind(grid, opener); };
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 // find next and its last-key rule, find all with the hit list, the field list, the number
 // editor, the unsearchable-field message and the hit text cut, driven through the real window
 // with keys and clicks.
+#include "framework/core/form_hooks.h"
 #include "framework/core/kind_icons.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/dialogs/grid_find_dialog.h"
@@ -246,6 +247,7 @@ private slots:
     void dateKey();
     void hitTextsAreCutTo80();
     void closedDatasetDoesNotOpen();
+    void ctrlFInGridOpensItAndEnterMovesOn();
 
 private:
     std::unique_ptr<DemoDb> db;
@@ -609,6 +611,36 @@ void TestGridFind::closedDatasetDoesNotOpen()
     QVERIFY(!ShowGridFind(loose, nullptr));
     QTest::qWait(100);
     QVERIFY(!opened);
+}
+
+void TestGridFind::ctrlFInGridOpensItAndEnterMovesOn()
+{
+    InstallFormHooks();
+    InstallGridFind();
+    form->items.SetRecNo(2);
+    form->gdItems->SetSelectedField(QStringLiteral("CODE"));
+    form->gdItems->setFocus();
+    QString opened, afterEnter, afterEnterOnMethod;
+    int found = 0;
+    WithDialog([&](TGridFind_f* d) {
+        opened = d->edField->currentData().toString();
+        d->edField->setFocus();
+        Press(d, Qt::Key_Return); // the field list hands on to the comparison list
+        afterEnter = QApplication::focusWidget()->objectName();
+        ChooseMethod(d, QStringLiteral("="));
+        d->edKeyStr->setEditText(QStringLiteral("C0010"));
+        d->edMeth->setFocus();
+        Press(d, Qt::Key_Return); // Enter in the comparison list searches
+        afterEnterOnMethod = QApplication::focusWidget()->objectName();
+        found = form->items.RecNo();
+    });
+    QTest::keyClick(form->gdItems, Qt::Key_F, Qt::ControlModifier);
+    ShowGridFindHook = nullptr;
+
+    QCOMPARE(opened, QStringLiteral("CODE"));
+    QCOMPARE(afterEnter, QStringLiteral("edMeth"));
+    QCOMPARE(afterEnterOnMethod, QStringLiteral("btFindNext"));
+    QCOMPARE(found, 10);
 }
 
 QTEST_MAIN(TestGridFind)
