@@ -382,13 +382,21 @@ void TestGridFind::findAllListsHitsAndFollowsThem()
     bool hitsShown = false;
     int afterClick = 0;
     Message noHits;
+    QString layouts;
     WithDialog([&](TGridFind_f* d) {
         top = d->plTop->height();
         ChooseField(d, QStringLiteral("NAME"));
         Type(d->edKeyStr, kSpecial);
         QTest::mouseClick(d->btFindAll, Qt::LeftButton);
         Dataset& hits = d->Hits();
-        for (hits.First(); !hits.Eof(); hits.Next()) {
+        const auto layout = [](const Field* f) {
+            return QStringLiteral("%1:%2:%3").arg(f->FieldName()).arg(int(f->DataType())).arg(f->Size());
+        };
+        layouts = layout(hits.Fields(0)) + u' ' + layout(hits.Fields(1)) + u' '
+            + layout(d->NumberRow().FieldByName(QStringLiteral("F1")));
+        ;
+        !hits.Eof(); hits.Next())
+        {
             recNos << hits.FieldByName(QStringLiteral("RECNO"))->AsInteger();
             texts << hits.FieldByName(QStringLiteral("TXT"))->AsString();
         }
@@ -409,6 +417,12 @@ void TestGridFind::findAllListsHitsAndFollowsThem()
     });
     ShowGridFind(*form->gdItems, nullptr);
 
+    // The adapter gives the empty selects their declared types on SQLite.
+    QCOMPARE(layouts,
+             QStringLiteral("RECNO:%1:0 TXT:%2:80 F1:%3:0")
+                 .arg(int(FieldType::Integer))
+                 .arg(int(FieldType::WideString))
+                 .arg(int(FieldType::Decimal)));
     QCOMPARE(recNos, (QList<int>{250, 500, 750}));
     QCOMPARE(texts,
              (QStringList{QStringLiteral(u"特殊 零件 250"), QStringLiteral(u"特殊 零件 500"),
