@@ -1,6 +1,9 @@
 #include "framework/core/form_hooks.h"
 
+#include "framework/core/form_zoom.h"
 #include "framework/core/msg_dialog.h"
+#include "framework/core/session.h"
+#include "platform/widgets/controls/control_extras.h"
 #include "platform/widgets/forms/form.h"
 #include "platform/widgets/grid/data_grid.h"
 
@@ -27,11 +30,21 @@ bool AskDiscardChanges(DataGrid&)
         == 6;
 }
 
+void ZoomShownForm(Form& form)
+{
+    // Report windows size themselves.
+    if (ZoomFactor == 1.0
+        || QString::fromLatin1(form.metaObject()->className()).contains(QLatin1String("Tfrx"))
+        || KXZoom(&form).Zoom)
+        return;
+    ZoomForm(form, false, -1);
+}
+
 void InstallFormHooks()
 {
     Form::FormCreateHook = [](Form&) {};
     Form::FormShowHook = [](Form&) {};
-    Form::FormShownHook = [](Form&) {};
+    Form::FormShownHook = ZoomShownForm;
     DataGrid::GridKeyHook = GridFindKey;
     DataGrid::DiscardHook = AskDiscardChanges;
 }

@@ -10,6 +10,7 @@ class QWidget;
 namespace kx {
 
 class DataGrid;
+class Form;
 
 // Opens the grid find dialog for grid; opener is the field or menu item it was opened from, or
 // null. Filled by the dialogs library; empty means grids cannot be searched.
@@ -22,6 +23,10 @@ extern std::function<void(QWidget* activeControl)> ShowSetIMMHook;
 // Form creation and show hooks (the after-show one zooms), the grid key hook (Ctrl+F opens the
 // grid find dialog) and the grid's discard question.
 void InstallFormHooks();
+
+// The after-show hook: zooms the form by ZoomFactor unless it is 1.0, the form is a report
+// window or it is zoomed already.
+void ZoomShownForm(Form& form);
 
 // The grid key hook on its own: Ctrl+F (or Ctrl with the keypad's *) in a grid that allows
 // searching opens the grid find dialog; the key is then handled.

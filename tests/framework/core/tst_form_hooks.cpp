@@ -1,15 +1,19 @@
 // The framework's grid hooks on a real form: Ctrl+F opens the grid find only where the grid
 // allows it; Escape over unposted changes asks 是否放棄資料異動？ and keeps them on no.
 #include "framework/core/form_hooks.h"
+#include "framework/core/form_zoom.h"
 #include "framework/core/msg_dialog.h"
+#include "framework/core/session.h"
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"
+#include "platform/widgets/controls/control_extras.h"
 #include "platform/widgets/forms/form.h"
 #include "platform/widgets/grid/data_grid.h"
 
 #include "modal_driver.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,6 +85,7 @@ private slots:
 
     void ctrlFOpensGridFindWhereAllowed();
     void escapeAsksBeforeDiscarding();
+    void shownFormsAreZoomedOnce();
 
 private:
     std::unique_ptr<GridForm> form;
@@ -133,6 +138,31 @@ void FormHooksTest::escapeAsksBeforeDiscarding()
     QCOMPARE(asked, QStringLiteral(u"是否放棄資料異動？"));
     QCOMPARE(name->AsString(), QStringLiteral(u"品1"));
     QCOMPARE(form->items.State(), DatasetState::Browse);
+}
+
+void FormHooksTest::shownFormsAreZoomedOnce()
+{
+    form.reset();
+    SetZoomFontSize(16); // factor 1.375
+    Form plain;
+    plain.resize(200, 100);
+    auto* edit = plain.Own(QStringLiteral("edName"), new QLineEdit(&plain));
+    edit->setGeometry(10, 20, 80, 24);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    SetZoomFontSize(12);
+    QVERIFY(KXZoom(&plain).Zoom);
+    QCOMPARE(edit->geometry(), QRect(14, 28, 110, 33)); // 10, 20, 80, 24 x 1.375, halves to even
+    plain.hide();
+    plain.show(); // shown again: not zoomed a second time
+    QCOMPARE(edit->geometry(), QRect(14, 28, 110, 33));
+
+    Form unzoomed; // factor 1.0: left as designed
+    auto* other = unzoomed.Own(QStringLiteral("edName"), new QLineEdit(&unzoomed));
+    other->setGeometry(10, 20, 80, 24);
+    unzoomed.show();
+    QVERIFY(!KXZoom(&unzoomed).Zoom);
+    QCOMPARE(other->geometry(), QRect(10, 20, 80, 24));
 }
 
 QTEST_MAIN(FormHooksTest)
