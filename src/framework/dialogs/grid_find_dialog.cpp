@@ -4,6 +4,7 @@
 
 #include "framework/core/form_key_nav.h"
 #include "framework/core/form_place.h"
+#include "framework/core/layout_store.h"
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/number_mask.h"
@@ -86,6 +87,7 @@ TGridFind_f::TGridFind_f(QWidget* parent) : Form(parent)
     OnClose = [this](Form&) {
         qyNum_.Close();
         dateRow_.Close();
+        SaveFormSet(*this, false);
     };
 }
 
@@ -191,6 +193,7 @@ void TGridFind_f::Opening()
     FillFieldList();
     PreselectField();
     ApplyFieldKind();
+    LoadFormSet(*this, false);
     SetHeightBelowTop(80);
 }
 

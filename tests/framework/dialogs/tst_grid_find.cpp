@@ -3,8 +3,11 @@
 // editor, the unsearchable-field message and the hit text cut, driven through the real window
 // with keys and clicks.
 #include "framework/core/form_hooks.h"
+#include "framework/core/form_place.h"
 #include "framework/core/kind_icons.h"
+#include "framework/core/layout_store.h"
 #include "framework/core/msg_dialog.h"
+#include "framework/core/session.h"
 #include "framework/dialogs/grid_find_dialog.h"
 #include "framework/dialogs/grid_find_search.h"
 #include "framework/dialogs/show_grid_find.h"
@@ -248,6 +251,7 @@ private slots:
     void hitTextsAreCutTo80();
     void closedDatasetDoesNotOpen();
     void ctrlFInGridOpensItAndEnterMovesOn();
+    void layoutIsKeptPerUser();
 
 private:
     std::unique_ptr<DemoDb> db;
@@ -394,9 +398,7 @@ void TestGridFind::findAllListsHitsAndFollowsThem()
         };
         layouts = layout(hits.Fields(0)) + u' ' + layout(hits.Fields(1)) + u' '
             + layout(d->NumberRow().FieldByName(QStringLiteral("F1")));
-        ;
-        !hits.Eof(); hits.Next())
-        {
+        for (hits.First(); !hits.Eof(); hits.Next()) {
             recNos << hits.FieldByName(QStringLiteral("RECNO"))->AsInteger();
             texts << hits.FieldByName(QStringLiteral("TXT"))->AsString();
         }
@@ -655,6 +657,39 @@ void TestGridFind::ctrlFInGridOpensItAndEnterMovesOn()
     QCOMPARE(afterEnter, QStringLiteral("edMeth"));
     QCOMPARE(afterEnterOnMethod, QStringLiteral("btFindNext"));
     QCOMPARE(found, 10);
+}
+
+void TestGridFind::layoutIsKeptPerUser()
+{
+    CompCode = QStringLiteral("001");
+    UserNo = 1;
+    PrgId = QStringLiteral("A81");
+    ResetLayoutOptions();
+    SetWorkAreaOverride(QRect(0, 0, 1600, 1200));
+    const auto restore = qScopeGuard([] {
+        SetWorkAreaOverride(QRect());
+        ResetLayoutOptions();
+        CompCode.clear();
+        UserNo = 0;
+        PrgId.clear();
+    });
+
+    int top = 0;
+    WithDialog([&](TGridFind_f* d) {
+        d->SetBounds(120, 90, 660, 400);
+        top = d->plTop->height();
+    });
+    ShowGridFind(*form->gdItems, nullptr);
+    QRect reopened;
+    WithDialog([&](TGridFind_f* d) { reopened = d->frameGeometry(); });
+    ShowGridFind(*form->gdItems, nullptr);
+
+    QCOMPARE(
+        db->Column(QStringLiteral("select FNAM_F from SET_F where COMP_F=N'001' and PRG_F='' and USER_F=1")),
+        QStringList(QStringLiteral("GridFind_f")));
+    QCOMPARE(reopened.topLeft(), QPoint(120, 90));
+    QCOMPARE(reopened.width(), 660);
+    QCOMPARE(reopened.height(), top + 80); // the search bar alone, whatever was stored
 }
 
 QTEST_MAIN(TestGridFind)
