@@ -21,8 +21,6 @@ namespace kx {
 
 namespace {
 
-// Find all over many rows says how far it got once it has run this long.
-constexpr qint64 kProgressAfterMs = 300;
 constexpr int kHitTitleColor = 0x00C0C0C0; // silver, as 0x00BBGGRR
 
 // An empty in-memory row set of a select that finds nothing, on the framework connection; its
@@ -83,7 +81,7 @@ public:
 
     void Report(int done, int total)
     {
-        if (clock_.elapsed() < kProgressAfterMs)
+        if (clock_.elapsed() < TGridFind_f::ProgressDelayMs)
             return;
         if (!shown_) {
             shown_ = true;

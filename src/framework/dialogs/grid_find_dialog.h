@@ -70,6 +70,8 @@ public:
 
     // Texts of the hit list are cut to this many characters, the size of its TXT column.
     static constexpr int HitTextSize = 80;
+    // Find all shows the wait cursor and its progress once it has run this long.
+    static inline int ProgressDelayMs = 300;
     static QString HitText(const QString& text);
 
 protected:

@@ -18,6 +18,7 @@
 #include "platform/widgets/data_controls/db_combo_box.h"
 #include "platform/widgets/data_controls/db_date_time_picker.h"
 #include "platform/widgets/grid/data_grid.h"
+#include "platform/widgets/status_bar.h"
 
 #include "../core/framework_db_fixture.h"
 
@@ -252,6 +253,7 @@ private slots:
     void closedDatasetDoesNotOpen();
     void ctrlFInGridOpensItAndEnterMovesOn();
     void layoutIsKeptPerUser();
+    void longFindAllShowsProgress();
 
 private:
     std::unique_ptr<DemoDb> db;
@@ -690,6 +692,57 @@ void TestGridFind::layoutIsKeptPerUser()
     QCOMPARE(reopened.topLeft(), QPoint(120, 90));
     QCOMPARE(reopened.width(), 660);
     QCOMPARE(reopened.height(), top + 80); // the search bar alone, whatever was stored
+}
+
+void TestGridFind::longFindAllShowsProgress()
+{
+    Dataset& items = form->items;
+    items.Close();
+    int n = 0;
+    items.Load(
+        {{QStringLiteral("N"), FieldType::Integer, 0}, {QStringLiteral("NAME"), FieldType::WideString, 20}},
+        [&n](QVariantList& row) {
+            if (n >= 10000)
+                return false;
+            ++n;
+            row = {n, n % 1000 == 0 ? kSpecial : QStringLiteral(u"品名")};
+            return true;
+        });
+    TGridFind_f::ProgressDelayMs = 0;
+    const auto restore = qScopeGuard([] { TGridFind_f::ProgressDelayMs = 300; });
+
+    QStringList texts;
+    bool waitCursor = false, cursorBack = false;
+    QString textAfter;
+    int hits = 0;
+    WithDialog([&](TGridFind_f* d) {
+        ChooseField(d, QStringLiteral("NAME"));
+        Type(d->edKeyStr, kSpecial);
+        // Runs while find all lets the window repaint.
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            texts << d->sbMsg->Text(0);
+            waitCursor = waitCursor
+                || (QApplication::overrideCursor()
+                    && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+        watch.start();
+        QTest::mouseClick(d->btFindAll, Qt::LeftButton);
+        watch.stop();
+        cursorBack = QApplication::overrideCursor() == nullptr;
+        textAfter = d->sbMsg->Text(0);
+        hits = d->Hits().RecordCount();
+    });
+    ShowGridFind(*form->gdItems, nullptr);
+
+    QCOMPARE(hits, 10);
+    QVERIFY(waitCursor);
+    QVERIFY(cursorBack);
+    QVERIFY2(texts.contains(QStringLiteral(u"搜尋中... 4096 / 10000 筆 (40%)")),
+             qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral(u"搜尋中... 8192 / 10000 筆 (81%)")));
+    QCOMPARE(textAfter, QString());
 }
 
 QTEST_MAIN(TestGridFind)
