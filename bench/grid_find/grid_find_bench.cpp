@@ -114,22 +114,26 @@ int main(int argc, char** argv)
         texts.push_back(data.RecordValue(r, name).toString());
 
     GridSearch search;
-    size_t searchHits = 0;
-    const double searchMs = Best(5, [&] {
+    size_t searchHits = 0, loopHits = 0;
+    const auto searchRun = [&] {
         const std::vector<FindHit> hits = search.FindAll(data, name, QStringLiteral("LA"), kKey,
                                                          [](int, int) {});
         searchHits = hits.size();
-    });
-
-    size_t loopHits = 0;
-    const double loopMs = Best(5, [&] {
+    };
+    const auto loopRun = [&] {
         std::vector<FindHit> hits;
         for (size_t i = 0; i < texts.size(); ++i) {
             if (texts[i].contains(kKey))
                 hits.push_back({int(i) + 1, texts[i]});
         }
         loopHits = hits.size();
-    });
+    };
+    // Taken in turns, so that a busy moment of the machine weighs on both sides alike.
+    double searchMs = 1e12, loopMs = 1e12;
+    for (int round = 0; round < 9; ++round) {
+        searchMs = std::min(searchMs, Best(1, searchRun));
+        loopMs = std::min(loopMs, Best(1, loopRun));
+    }
 
     if (searchHits != loopHits) {
         std::fprintf(stderr, "hits differ: search %zu, loop %zu\n", searchHits, loopHits);

@@ -21,6 +21,21 @@ const QMetaType& DecimalType()
     return type;
 }
 
+const QMetaType& TextType()
+{
+    static const QMetaType type = QMetaType::fromType<QString>();
+    return type;
+}
+
+// A row's value of the field, read in place when the dataset holds it.
+const QVariant& ValueAt(const Dataset& dataset, int recNo, const Field& field, QVariant& scratch)
+{
+    if (const QVariant* stored = dataset.StoredValue(recNo, field))
+        return *stored;
+    scratch = dataset.RecordValue(recNo, field);
+    return scratch;
+}
+
 template <typename T>
 int Order(const T& a, const T& b)
 {
@@ -143,15 +158,16 @@ QString FindMatcher::TextOf(const QVariant& value) const
 
 bool FindMatcher::Matches(const QVariant& value) const
 {
-    if (key_.isNull() || value.isNull())
-        return false;
     if (op_ == Op::Contains) {
+        // The common search, kept lean: a text row is read in place.
         if (keyText_.isEmpty())
             return false;
-        if (value.metaType().id() == QMetaType::QString)
+        if (value.metaType() == TextType())
             return static_cast<const QString*>(value.constData())->contains(keyText_);
-        return TextOf(value).contains(keyText_);
+        return !value.isNull() && TextOf(value).contains(keyText_);
     }
+    if (key_.isNull() || value.isNull())
+        return false;
     int order = 0;
     if (!Compare(value, order))
         return false;
@@ -242,10 +258,11 @@ std::vector<FindHit> GridSearch::FindAll(Dataset& dataset, const Field& field, c
     {
         SearchScope scope(dataset);
         const int count = dataset.RecordCount();
+        QVariant scratch;
         for (int r = 1; r <= count; ++r) {
             if (progress && r % FindProgressStep == 0)
                 progress(r, count);
-            const QVariant value = dataset.RecordValue(r, field);
+            const QVariant& value = ValueAt(dataset, r, field, scratch);
             if (matcher.Matches(value))
                 hits.push_back({r, matcher.TextOf(value)});
         }
