@@ -538,6 +538,7 @@ void TestGridFind::numberEditorMaskAndHistory()
     QStringList history;
     QList<int> at;
     int hitCount = 0, alignment = 0;
+    Message signOnly;
     WithDialog([&](TGridFind_f* d) {
         ChooseField(d, QStringLiteral("QTY"));
         for (const QString& text : {QStringLiteral("ab12"), QStringLiteral("123456789"),
@@ -554,6 +555,9 @@ void TestGridFind::numberEditorMaskAndHistory()
         Press(d, Qt::Key_F3);
         at << form->items.RecNo();
         history = d->edKeyFloat->Items();
+        Type(d->edKeyFloat, QStringLiteral("-")); // a sign alone is no number yet
+        AnswerMessage(signOnly);
+        Press(d, Qt::Key_F3);
 
         ChooseField(d, QStringLiteral("N"));
         ChooseMethod(d, QStringLiteral(">"));
@@ -567,6 +571,7 @@ void TestGridFind::numberEditorMaskAndHistory()
     QCOMPARE(typed, (QStringList{"12", "12345678", "-1.123456", "15"}));
     QCOMPARE(at, (QList<int>{7, 13, 23}));
     QCOMPARE(history, (QStringList{"3.5", "7.5"}));
+    QCOMPARE(signOnly, NotFound());
     QCOMPARE(hitCount, 5);
     QCOMPARE(alignment & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
 }
