@@ -111,6 +111,16 @@ QVariant Dataset::RecordValue(int recNo, const Field& field) const
     return RowValue(recNo - 1, field);
 }
 
+const QVariant* Dataset::StoredValue(int recNo, const Field& field) const
+{
+    if (field.DataSet() != this || field.Kind() != FieldKind::Data || !Active() || recNo < 1
+        || recNo > Count())
+        return nullptr;
+    const int pos = recNo - 1;
+    const std::vector<QVariant>& values = pos == cur_ && !calc_ ? CurrentValues() : rows_[size_t(pos)].values;
+    return &values[size_t(field.slot_)];
+}
+
 void Dataset::SetState(DatasetState state)
 {
     if (state_ == state)

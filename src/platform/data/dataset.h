@@ -101,6 +101,10 @@ public:
     bool Bof() const { return bof_; }
     // A value, or the display text, of any row without moving the cursor (what a grid draws).
     QVariant RecordValue(int recNo, const Field& field) const;
+    // A data field's value in any row without a copy, for a walk over many rows; null for
+    // calculated and lookup fields and record numbers out of range. Valid until the dataset
+    // changes.
+    const QVariant* StoredValue(int recNo, const Field& field) const;
     QString RecordText(int recNo, const Field& field) const;
 
     // --- Editing. Edit on an empty dataset starts a new row; Insert puts the new row before

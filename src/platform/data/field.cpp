@@ -60,6 +60,12 @@ void Field::SetVisible(bool visible)
     dataset_->Notify(DataEvent::DatasetChange);
 }
 
+void Field::SetAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    dataset_->Notify(DataEvent::DatasetChange);
+}
+
 void Field::SetDisplayFormat(const QString& format)
 {
     displayFormat_ = format;

@@ -64,6 +64,9 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool Required() const { return required_; }
     void SetRequired(bool required) { required_ = required; }
+    // Horizontal placement in grid cells; none set (0): numbers right, everything else left.
+    Qt::Alignment Alignment() const { return alignment_; }
+    void SetAlignment(Qt::Alignment alignment);
     const QString& DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(const QString& format);
     // Whether applied updates write this field (false for a column the query computes).
@@ -131,6 +134,7 @@ private:
     bool readOnly_ = false;
     bool required_ = false;
     QString displayFormat_;
+    Qt::Alignment alignment_;
     bool inUpdate_ = true;
 
     int fontColor_ = NoColor;

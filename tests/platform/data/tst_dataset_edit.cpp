@@ -146,6 +146,11 @@ void DatasetEditTest::insertAndAppendPositions()
     QCOMPARE(ds.RecordValue(4, *F(ds, "CODE")).toString(), QStringLiteral("B"));
     QCOMPARE(ds.RecordValue(1, *F(ds, "CODE")).toString(), QStringLiteral("A"));
     QVERIFY(ds.RecordValue(7, *F(ds, "CODE")).isNull());
+    // The same without a copy, for walks over many rows.
+    QCOMPARE(ds.StoredValue(3, *F(ds, "CODE"))->toString(), QStringLiteral("Y"));
+    QCOMPARE(ds.StoredValue(4, *F(ds, "CODE"))->toString(), QStringLiteral("B"));
+    QVERIFY(!ds.StoredValue(7, *F(ds, "CODE")));
+    QVERIFY(!ds.StoredValue(0, *F(ds, "CODE")));
     ds.Cancel();
 }
 
@@ -318,6 +323,8 @@ void DatasetEditTest::calculatedFields()
     // Another row's values come without moving the cursor.
     QCOMPARE(ds.RecordValue(3, *total).toDouble(), 30.0);
     QCOMPARE(ds.RecordValue(3, *recNo).toInt(), 3);
+    QVERIFY(!ds.StoredValue(3, *total)); // calculated: only RecordValue works them out
+    QCOMPARE(ds.StoredValue(3, *F(ds, "QTY"))->toInt(), 10);
     QCOMPARE(ds.RecNo(), 2);
 
     // Editing recalculates as soon as a field changes.

@@ -134,6 +134,7 @@ private slots:
     void widthsSurviveNewAndDeletedRows();
     void fixedColumnsStayInPlace();
     void datasetGoneLeavesNoFieldBehind();
+    void fixedColumnSetWhileHiddenKeepsItsTitle();
     void millionRowsOpenAndScroll();
 
 private:
@@ -652,6 +653,21 @@ void DataGridTest::datasetGoneLeavesNoFieldBehind()
     QCOMPARE(grid.Column(1).field, nullptr);
     QCOMPARE(grid.model()->rowCount(), 0);
     QCOMPARE(Titles(grid), (QStringList{QStringLiteral("CODE"), QStringLiteral("NAME")}));
+}
+
+void DataGridTest::fixedColumnSetWhileHiddenKeepsItsTitle()
+{
+    DataGrid* g = form->gdItems;
+    g->hide();
+    g->SetSelected({QStringLiteral("CODE\t6\t編號"), QStringLiteral("NAME\t40\t")});
+    g->SetFixedCols(1);
+    g->show();
+    QTableView* fixed = g->FixedColumnsView();
+    QVERIFY(fixed && fixed->isVisible());
+    QVERIFY(fixed->horizontalHeader()->isVisible());
+    QCOMPARE(fixed->horizontalHeader()->height(), g->horizontalHeader()->height());
+    // The fixed cells start level with the others, below the titles.
+    QCOMPARE(fixed->viewport()->mapTo(g, QPoint()).y(), g->viewport()->mapTo(g, QPoint()).y());
 }
 
 void DataGridTest::millionRowsOpenAndScroll()

@@ -137,6 +137,8 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
             return ColorFromValue(grid_->TitleColor());
         return {};
     case Qt::TextAlignmentRole:
+        if (c.field && c.field->Alignment())
+            return int(c.field->Alignment() | Qt::AlignVCenter);
         if (c.field && c.field->IsNumeric())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);

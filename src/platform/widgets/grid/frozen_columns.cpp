@@ -54,7 +54,8 @@ void FrozenColumns::Update(int count)
     }
     auto* header = view_->horizontalHeader();
     header->setFont(grid_->horizontalHeader()->font());
-    header->setVisible(grid_->horizontalHeader()->isVisible());
+    // isHidden, not isVisible: a grid set up before it is shown still shows its titles then.
+    header->setVisible(!grid_->horizontalHeader()->isHidden());
     view_->verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->defaultSectionSize());
     view_->setShowGrid(grid_->showGrid());
     view_->setAlternatingRowColors(grid_->alternatingRowColors());
@@ -80,9 +81,9 @@ void FrozenColumns::Place()
     for (int c = 0; c < count_; ++c)
         width += grid_->columnWidth(c);
     const int left = grid_->frameWidth()
-        + (grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0);
+        + (grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->width());
     const int height = grid_->viewport()->height()
-        + (grid_->horizontalHeader()->isVisible() ? grid_->horizontalHeader()->height() : 0);
+        + (grid_->horizontalHeader()->isHidden() ? 0 : grid_->horizontalHeader()->height());
     view_->setGeometry(left, grid_->frameWidth(), width, height);
     view_->horizontalHeader()->setFixedHeight(grid_->horizontalHeader()->height());
 }
