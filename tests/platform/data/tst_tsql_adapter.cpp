@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("ISNULL keeps footers with text")
             << ""
             << "Select NO_DS FROM DEFSIGN   Where ISNULL(SIGNIN_DS,'') <> '' ORDER BY NO_DS"
-            << "SALE;SIGNPIC;STD";
+            << "ACCT;ADMIN;QA;SALE;SIGNPIC;STD";
         QTest::newRow("top n") << ""
                                << "select top 2 NUM_P from PRO order by NUM_P desc"
                                << "P-3001;P-2001";
