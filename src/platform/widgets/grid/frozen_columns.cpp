@@ -1,6 +1,7 @@
 #include "platform/widgets/grid/frozen_columns.h"
 
 #include "platform/widgets/grid/data_grid.h"
+#include "platform/widgets/grid/grid_delegate.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -14,7 +15,8 @@ FrozenColumns::FrozenColumns(DataGrid* grid) : QObject(grid), grid_(grid)
     view_->setObjectName(QStringLiteral("_kxFrozenColumns"));
     view_->setModel(grid->model());
     view_->setSelectionModel(grid->selectionModel());
-    view_->setItemDelegate(grid->itemDelegate());
+    // Its own delegate: a shared one would route the grid's cell editors to this view too.
+    view_->setItemDelegate(new GridDelegate(grid));
     view_->setFocusPolicy(Qt::NoFocus);
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

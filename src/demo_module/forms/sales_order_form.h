@@ -1,0 +1,55 @@
+#pragma once
+// The demo module's sales orders (HVED with their items in VED): the orders in a grid, the
+// current order's head in data-aware edits, its items in a second grid below a splitter.
+#include "demo_module/forms/demo_form.h"
+#include "platform/data/data_source.h"
+#include "platform/data/dataset.h"
+
+namespace kx {
+
+class Connection;
+class DataGrid;
+class DBEdit;
+class DBMemo;
+class Splitter;
+
+class TSalesOrder_f : public DemoForm {
+    Q_OBJECT
+public:
+    explicit TSalesOrder_f(Connection& connection, QWidget* parent = nullptr);
+
+    // Writes the head and items of the current order; false (and the user told) on failure.
+    bool Save();
+    // Drops every change not yet saved and reads the order again.
+    void Undo();
+
+    Dataset orders;
+    Dataset items;
+    Dataset customers;
+    DataSource ordersSource;
+    DataSource itemsSource;
+    DataGrid* gdMaster = nullptr;
+    Splitter* spMaster = nullptr;
+    DataGrid* gdDetail = nullptr;
+    DBMemo* mmREM_DH = nullptr;
+
+private:
+    void BuildHead(QWidget* panel);
+    void BuildGrids();
+    void OpenData();
+    void LoadItems();
+    bool HasChanges() const;
+    // Leaving an order or the form with changes: save them, drop them or stay.
+    bool SettleChanges();
+    void NewItem(Dataset& data);
+    void PriceItem(Dataset& data);
+    void PickFooter();
+    void AskNote();
+    void OpenCustomers();
+
+    Connection& connection_;
+    bool loadingItems_ = false;
+    int lastItemNo_ = 0;
+};
+
+} // namespace kx

@@ -1,0 +1,376 @@
+// The demo ERP module driven as a user would: a real session from the fifteen parameters, the
+// demo database in a file, the sales-order and customer windows with their keys, grid find,
+// the discard question, the input and sign-off dialogs, saving, and layouts kept across a
+// restart. Each window is saved as a screenshot when KX_SCREENSHOT_DIR is set.
+#include "demo_module/db/demo_database.h"
+#include "demo_module/forms/customer_form.h"
+#include "demo_module/forms/sales_order_form.h"
+#include "framework/core/form_place.h"
+#include "framework/core/layout_store.h"
+#include "framework/core/main_window.h"
+#include "framework/core/msg_dialog.h"
+#include "framework/core/pub_form.h"
+#include "framework/core/startup.h"
+#include "framework/dialogs/grid_find_dialog.h"
+#include "framework/dialogs/input_dialog.h"
+#include "framework/dialogs/show_grid_find.h"
+#include "framework/dialogs/signin_dialog.h"
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "platform/widgets/controls/splitter.h"
+#include "platform/widgets/data_controls/db_edit.h"
+#include "platform/widgets/data_controls/db_memo.h"
+#include "platform/widgets/grid/data_grid.h"
+#include "platform/widgets/status_bar.h"
+
+#include "modal_driver.h"
+#include "screenshot.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+
+namespace {
+
+QPushButton* Button(QWidget* form, const char* name)
+{
+    return form->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Answers the next message window with the button whose caption holds answer; returns its text.
+void AnswerMessage(const QString& answer, QString* text)
+{
+    test::WhenModalShown([answer, text](QWidget* w) {
+        auto* msg = qobject_cast<TMsg_f*>(w);
+        if (!msg) {
+            w->close();
+            return;
+        }
+        *text = msg->lbMsg1->text();
+        test::SaveScreenshot(msg, QStringLiteral("demo_message"));
+        for (int i = 1; i <= 3; ++i) {
+            if (QPushButton* b = msg->Button(i); b && b->isVisible() && b->text().contains(answer)) {
+                b->click();
+                return;
+            }
+        }
+        msg->reject();
+    });
+}
+
+// Keys go where the focus is, as typing does; the first key in a grid opens its cell editor.
+void Type(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class DemoModuleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void ordersAndItemsAreShown();
+    void enterMovesAndCarriesIntoTheNumberedField();
+    void ctrlFFindsInTheOrderGrid();
+    void escapeAsksBeforeDiscardingItemChanges();
+    void inputDialogFillsTheNote();
+    void signOffPickerShowsTheChosenFooter();
+    void savedItemsReachTheDatabase();
+    void layoutComesBackAfterARestart();
+    void customerChangesAreSavedOnClose();
+
+private:
+    void Open();
+    QString Value(const QString& sql);
+
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> db;
+    TSalesOrder_f* form = nullptr;
+};
+
+void DemoModuleTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("app/ini"))));
+    StartupOptions startup;
+    startup.developmentMode = false;
+    startup.exeDir = dir.filePath(QStringLiteral("app"));
+    startup.arguments = {QStringLiteral("001"),
+                         QStringLiteral("ZENKA"),
+                         QStringLiteral("ZENKA"),
+                         QStringLiteral("1"),
+                         QStringLiteral("KXDEMO"),
+                         QStringLiteral("47"),
+                         QStringLiteral("2026/12/14"),
+                         QStringLiteral("yyyy/mm/dd"),
+                         QStringLiteral("2"),
+                         QStringLiteral("N"),
+                         QString(),
+                         QString(),
+                         QStringLiteral("0,0,700,1000"),
+                         QStringLiteral("F"),
+                         QStringLiteral("0")};
+    FrameworkStartup(startup);
+    SetWorkAreaOverride(QRect(0, 0, 1280, 1024)); // the offscreen screen is smaller than the forms
+    QCOMPARE(CompCode, QStringLiteral("001"));
+    QCOMPARE(PrgId, QStringLiteral("KXDEMO"));
+    InstallGridFind();
+}
+
+void DemoModuleTest::init()
+{
+    const QString file = dir.filePath(QStringLiteral("KXDemo.db"));
+    QFile::remove(file);
+    CreateDemoDatabase(file);
+    db = std::make_unique<Connection>(QStringLiteral("sqlite:") + file);
+    SetFrameworkConnection(db.get());
+    ResetLayoutOptions();
+    Open();
+}
+
+void DemoModuleTest::Open()
+{
+    form = Form::Create<TSalesOrder_f>(*db);
+    SetAppMainWindow(form);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void DemoModuleTest::cleanup()
+{
+    test::CancelModalActions();
+    if (form) {
+        form->orders.CancelUpdates(); // nothing left to ask about
+        form->items.CancelUpdates();
+        delete form;
+    }
+    form = nullptr;
+    SetFrameworkConnection(nullptr);
+    db.reset();
+}
+
+void DemoModuleTest::cleanupTestCase() { FrameworkFinalize(); }
+
+QString DemoModuleTest::Value(const QString& sql)
+{
+    Connection other(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("KXDemo.db")));
+    Query query(&other);
+    query.SetSQL(sql);
+    query.Open();
+    return query.Eof() ? QStringLiteral("<none>") : query.Fields(0).AsString();
+}
+
+void DemoModuleTest::ordersAndItemsAreShown()
+{
+    test::SaveScreenshot(form, QStringLiteral("demo_sales_order"));
+    QCOMPARE(form->orders.RecordCount(),
+             Value(QStringLiteral("select count(*) from HVED where COMP_DH='001'")).toInt());
+    QCOMPARE(form->orders.FieldByName(QStringLiteral("NO_DH"))->AsString(), QStringLiteral("O240301001"));
+    QCOMPARE(form->items.RecordCount(), 2);
+    // The record-number column leads the item grid and counts the rows.
+    Field* recNo = form->items.FindField(QStringLiteral("_RECNO"));
+    QVERIFY(recNo);
+    QCOMPARE(recNo->DisplayLabel(), QStringLiteral(u"序"));
+    form->items.Last();
+    QCOMPARE(recNo->DisplayText(), QStringLiteral("2"));
+    // Moving the order moves the items with it.
+    form->orders.Next();
+    QCOMPARE(form->items.RecordCount(), 1);
+    QCOMPARE(form->items.FieldByName(QStringLiteral("NUM_D"))->AsString(), QStringLiteral("P-2001"));
+}
+
+void DemoModuleTest::enterMovesAndCarriesIntoTheNumberedField()
+{
+    auto* sale = form->findChild<DBEdit*>(QStringLiteral("edSALE_DH"));
+    auto* un2 = form->findChild<DBEdit*>(QStringLiteral("EDUN2"));
+    auto* un3 = form->findChild<DBEdit*>(QStringLiteral("EDUN3"));
+    sale->setFocus();
+    Key(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), un2);
+    // Empty 幣別 (EDUN3), then Enter in 稅別 (EDUN2) carries the tax type over.
+    un3->setFocus();
+    un3->selectAll();
+    Key(Qt::Key_Delete);
+    un2->setFocus();
+    Key(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), un3);
+    QCOMPARE(form->orders.FieldByName(QStringLiteral("UN3_DH"))->AsString(), QStringLiteral("1"));
+    QCOMPARE(un3->text(), QStringLiteral("1"));
+}
+
+void DemoModuleTest::ctrlFFindsInTheOrderGrid()
+{
+    int hits = -1;
+    test::WhenModalShown([&](QWidget* w) {
+        auto* find = qobject_cast<TGridFind_f*>(w);
+        if (!find) {
+            w->close();
+            return;
+        }
+        find->edField->setCurrentIndex(find->edField->findData(QStringLiteral("NUM_DH")));
+        find->edKeyStr->setEditText(QStringLiteral("C004"));
+        find->btFindAll->click();
+        hits = find->gdHits->DataSet()->RecordCount();
+        test::SaveScreenshot(find, QStringLiteral("demo_grid_find"));
+        find->btClose->click();
+    });
+    form->gdMaster->setFocus();
+    Key(Qt::Key_F, Qt::ControlModifier);
+    const int expected = Value(QStringLiteral("select count(*) from HVED where NUM_DH='C004'")).toInt();
+    QVERIFY(expected > 0);
+    QCOMPARE(hits, expected);
+    QCOMPARE(form->orders.FieldByName(QStringLiteral("NUM_DH"))->AsString(), QStringLiteral("C004"));
+}
+
+void DemoModuleTest::escapeAsksBeforeDiscardingItemChanges()
+{
+    DataGrid* grid = form->gdDetail;
+    Field* name = form->items.FieldByName(QStringLiteral("PRO_D"));
+    const QString before = name->AsString();
+    grid->setFocus();
+    grid->SetSelectedField(QStringLiteral("PRO_D"));
+    Type(QStringLiteral("XY"));
+    Key(Qt::Key_Return);
+    QVERIFY(form->items.Modified());
+
+    QString asked;
+    AnswerMessage(QStringLiteral(u"否"), &asked);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(asked, QStringLiteral(u"是否放棄資料異動？"));
+    QCOMPARE(name->AsString(), QStringLiteral("XY"));
+    AnswerMessage(QStringLiteral(u"是"), &asked);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(name->AsString(), before);
+}
+
+void DemoModuleTest::inputDialogFillsTheNote()
+{
+    test::WhenModalShown([](QWidget* w) {
+        auto* input = qobject_cast<TInputDlg_f*>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        input->edValue->setFocus();
+        input->edValue->selectAll();
+        QTest::keyClicks(input->edValue, QStringLiteral("call first"));
+        test::SaveScreenshot(input, QStringLiteral("demo_input"));
+        input->btOK->click();
+    });
+    Button(form, "btNote")->click();
+    QCOMPARE(form->orders.FieldByName(QStringLiteral("REM_DH"))->AsString(), QStringLiteral("call first"));
+    QCOMPARE(form->mmREM_DH->toPlainText(), QStringLiteral("call first"));
+}
+
+void DemoModuleTest::signOffPickerShowsTheChosenFooter()
+{
+    QString chosen;
+    test::WhenModalShown([&](QWidget* w) {
+        auto* signin = qobject_cast<TSIGNIN_f*>(w);
+        if (!signin) {
+            w->close();
+            return;
+        }
+        QTRY_VERIFY(signin->btOK->isEnabled());
+        test::SaveScreenshot(signin, QStringLiteral("demo_signin"));
+        chosen = signin->gdSign->DataSet()->FieldByName(QStringLiteral("NO_DS"))->AsString();
+        signin->btOK->click();
+    });
+    Button(form, "btSignin")->click();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY2(form->FormStatusBar()->Text(1).contains(chosen), qPrintable(form->FormStatusBar()->Text(1)));
+}
+
+void DemoModuleTest::savedItemsReachTheDatabase()
+{
+    // A failed save shows a message; any message here is a failure to report.
+    QString failure;
+    auto catchFailure = [&failure] {
+        test::WhenModalShown(
+            [&failure](QWidget* w) {
+                if (auto* msg = qobject_cast<TMsg_f*>(w))
+                    failure = msg->lbMsg1->text() + QLatin1Char(' ') + msg->lbSol1->text();
+                w->close();
+            },
+            2000);
+    };
+    catchFailure();
+    form->items.First();
+    form->items.Edit();
+    form->items.FieldByName(QStringLiteral("QUAN_D"))->SetValue(3);
+    Button(form, "btSave")->click();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(Value(QStringLiteral("select QUAN_D from VED where NO_D='O240301001' and NN_D=1")).toDouble(),
+             3.0);
+    QCOMPARE(Value(QStringLiteral("select AM_D from VED where NO_D='O240301001' and NN_D=1")).toDouble(),
+             360.0);
+
+    // A new item row is numbered after the order's last and saved with the order's keys.
+    form->items.Append();
+    form->items.FieldByName(QStringLiteral("NUM_D"))->SetValue(QStringLiteral("P-3002"));
+    form->items.FieldByName(QStringLiteral("QUAN_D"))->SetValue(2);
+    form->items.FieldByName(QStringLiteral("UNA_D"))->SetValue(2300);
+    test::CancelModalActions();
+    catchFailure();
+    Button(form, "btSave")->click();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(Value(QStringLiteral("select AM_D from VED where NO_D='O240301001' and NN_D=3")).toDouble(),
+             4600.0);
+}
+
+void DemoModuleTest::layoutComesBackAfterARestart()
+{
+    form->resize(960, 680);
+    QVERIFY(form->spMaster->MoveTo(form->spMaster->Position() + 60));
+    const int splitterTop = form->spMaster->Position();
+    const QSize size = form->frameGeometry().size();
+    form->close();
+    QVERIFY(!Value(QStringLiteral("select CONTROL_F from SET_F where FNAM_F='SalesOrder_f'")).isEmpty());
+    delete form;
+    form = nullptr;
+
+    ResetLayoutOptions(); // a new process reads the company options again
+    Open();
+    test::SaveScreenshot(form, QStringLiteral("demo_sales_order_restored"));
+    QCOMPARE(form->frameGeometry().size(), size);
+    QCOMPARE(form->spMaster->Position(), splitterTop);
+}
+
+void DemoModuleTest::customerChangesAreSavedOnClose()
+{
+    Button(form, "btCustomer")->click();
+    TCustomer_f* customers = nullptr;
+    QTRY_VERIFY((customers = form->findChild<TCustomer_f*>()) && customers->isVisible());
+    test::SaveScreenshot(customers, QStringLiteral("demo_customer"));
+    QCOMPARE(customers->customers.RecordCount(), Value(QStringLiteral("select count(*) from CUS")).toInt());
+    auto* tel = customers->findChild<DBEdit*>(QStringLiteral("edTEL_C"));
+    tel->setFocus();
+    tel->selectAll();
+    QTest::keyClicks(tel, QStringLiteral("(02)1234-5678"));
+    QString asked;
+    AnswerMessage(QStringLiteral(u"是"), &asked);
+    customers->close();
+    QCOMPARE(asked, QStringLiteral(u"資料已異動，是否存檔？"));
+    QCOMPARE(Value(QStringLiteral("select TEL_C from CUS where NUM='C001'")),
+             QStringLiteral("(02)1234-5678"));
+}
+
+QTEST_MAIN(DemoModuleTest)
+#include "tst_demo_module.moc"
