@@ -138,7 +138,7 @@ void DemoModuleTest::init()
 {
     const QString file = dir.filePath(QStringLiteral("KXDemo.db"));
     QFile::remove(file);
-    CreateDemoDatabase(file);
+    CreateDemoDatabase(file, false, DemoRows::WithSampleOrders);
     db = std::make_unique<Connection>(QStringLiteral("sqlite:") + file);
     SetFrameworkConnection(db.get());
     ResetLayoutOptions();

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     const QString file = kx::DemoDatabaseFile();
     try {
         if (!QFileInfo::exists(file))
-            kx::CreateDemoDatabase(file);
+            kx::CreateDemoDatabase(file, false, kx::DemoRows::WithSampleOrders);
         db = std::make_unique<kx::Connection>(QStringLiteral("sqlite:") + file);
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const kx::Error*>(&e);

@@ -26,8 +26,9 @@ QString ResourceText(const QString& name)
 
 QString DemoSchemaSql() { return ResourceText(QStringLiteral("schema.sql")); }
 QString DemoDataSql() { return ResourceText(QStringLiteral("demo_data.sql")); }
+QString DemoOrdersSql() { return ResourceText(QStringLiteral("demo_orders.sql")); }
 
-void CreateDemoDatabase(const QString& path, bool replace)
+void CreateDemoDatabase(const QString& path, bool replace, DemoRows rows)
 {
     if (QFileInfo::exists(path) && !replace)
         FileError(QStringLiteral(u"檔案已存在：%1").arg(path));
@@ -41,6 +42,8 @@ void CreateDemoDatabase(const QString& path, bool replace)
         db.StartTransaction();
         db.ExecSQL(DemoSchemaSql());
         db.ExecSQL(DemoDataSql());
+        if (rows == DemoRows::WithSampleOrders)
+            db.ExecSQL(DemoOrdersSql());
         db.Commit();
         db.Close();
     } catch (...) {
