@@ -3,6 +3,7 @@
 #include "platform/widgets/forms/form.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace kx {
 

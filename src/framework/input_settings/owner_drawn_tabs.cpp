@@ -39,6 +39,12 @@ void OwnerDrawnTabBar::paintEvent(QPaintEvent*)
     }
 }
 
+OwnerDrawnTabWidget::OwnerDrawnTabWidget(QWidget* parent)
+    : QTabWidget(parent), tabs_(new OwnerDrawnTabBar(this))
+{
+    setTabBar(tabs_);
+}
+
 QSize OwnerDrawnTabBar::tabSizeHint(int index) const
 {
     // Room for the caption at its offset and as much again on the far side.

@@ -2,6 +2,7 @@
 // Page tabs drawn by the settings dialog itself: the active tab in blue text on the dialog's
 // colour, the others on grey, captions at a fixed offset from the tab's corner.
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace kx {
 
@@ -23,6 +24,17 @@ protected:
 
 private:
     QColor activeColor_;
+};
+
+// A page control whose tabs are an OwnerDrawnTabBar.
+class OwnerDrawnTabWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit OwnerDrawnTabWidget(QWidget* parent = nullptr);
+    OwnerDrawnTabBar* Tabs() const { return tabs_; }
+
+private:
+    OwnerDrawnTabBar* tabs_;
 };
 
 } // namespace kx

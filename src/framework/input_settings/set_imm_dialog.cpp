@@ -139,9 +139,9 @@ TSetIMM_f::TSetIMM_f(QWidget* parent) : Form(parent)
     btPost->setDefault(true);
     PlaceButtons();
 
-    pc1 = Own(QStringLiteral("pc1"), new QTabWidget(this));
-    pc1Tabs = new OwnerDrawnTabBar(pc1);
-    pc1->setTabBar(pc1Tabs);
+    auto* pages = Own(QStringLiteral("pc1"), new OwnerDrawnTabWidget(this));
+    pc1 = pages;
+    pc1Tabs = pages->Tabs();
     SetControlAlign(pc1, Align::Client);
     ts1 = Own(QStringLiteral("ts1"), new QWidget);
     ts2 = Own(QStringLiteral("ts2"), new QWidget);

@@ -66,12 +66,13 @@ public:
         edMemo->setGeometry(220, 10, 200, 60);
 
         dsItems.AddField(QStringLiteral("QTY"), FieldType::Integer);
-        dsItems.AddField(QStringLiteral("NAME"), FieldType::WideString, 20)->SetReadOnly(true);
+        dsItems.AddField(QStringLiteral("NAME"), FieldType::WideString, 20);
         dsItems.AddField(QStringLiteral("NOTE"), FieldType::WideString, 20);
         dsItems.AddCalcField(QStringLiteral("CALC"), FieldType::WideString, 10);
         dsItems.CreateDataSet();
         dsItems.AppendRecord({1, QStringLiteral(u"螺絲"), QStringLiteral("a")});
         dsItems.AppendRecord({2, QStringLiteral(u"螺帽"), QStringLiteral("b")});
+        dsItems.FieldByName(QStringLiteral("NAME"))->SetReadOnly(true);
         srcItems.SetDataSet(&dsItems);
         gdItems = Own(QStringLiteral("gdItems"), new DataGrid(this));
         gdItems->setGeometry(10, 80, 480, 180);
@@ -140,7 +141,7 @@ void WhenColorDialog(const QColor& color)
                            });
 }
 
-// Answers the message dialog that opens over the settings dialog with its OK button.
+// Answers the message dialog that opens over the settings dialog with its one button.
 void WhenMessageOverDialog(ShownMessage& seen)
 {
     WhenModalShownMatching([](QWidget* w) { return qobject_cast<TMsg_f*>(w) != nullptr; },
@@ -148,11 +149,17 @@ void WhenMessageOverDialog(ShownMessage& seen)
                                auto* d = qobject_cast<TMsg_f*>(w);
                                seen.shown = true;
                                seen.msg1 = d->lbMsg1->text();
+                               QPushButton* ok = nullptr;
                                for (int i = 1; i <= 3; ++i) {
-                                   if (d->Button(i)->isVisible())
-                                       seen.buttons << d->Button(i)->text();
+                                   if (!d->Button(i)->isVisible())
+                                       continue;
+                                   seen.buttons << d->Button(i)->text();
+                                   ok = d->Button(i);
                                }
-                               QTest::mouseClick(d->Button(1), Qt::LeftButton);
+                               if (ok)
+                                   QTest::mouseClick(ok, Qt::LeftButton);
+                               else
+                                   d->done(-99);
                            });
 }
 
@@ -485,7 +492,7 @@ private slots:
         }));
         QVERIFY(seen.shown);
         QCOMPARE(seen.msg1, QStringLiteral(u"需重新進入本程式,設定才會生效!"));
-        QCOMPARE(seen.buttons.size(), 1);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral(u"確定")});
         QVERIFY(form->imm->ClearFormSet());
         QVERIFY(DlgResult.isEmpty());
         QVERIFY(!form->imm->GetControlIMM(QStringLiteral("edName"), false));
