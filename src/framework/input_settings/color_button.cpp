@@ -8,6 +8,24 @@
 
 namespace kx {
 
+namespace {
+
+// Qt's own dialog rather than the desktop's, so it looks the same everywhere and tests can drive it.
+bool PickColor(int& color, QWidget* parent)
+{
+    const QColor start = ColorFromValue(color);
+    QColorDialog dialog(start.isValid() ? start : QColor(Qt::black), parent);
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    dialog.setWindowTitle(QStringLiteral(u"選擇顏色"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    color = ColorToValue(dialog.selectedColor());
+    return true;
+}
+
+} // namespace
+
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent), color_(ColorNone)
 {
     connect(this, &QPushButton::clicked, this, &ColorButton::Choose);
@@ -24,7 +42,7 @@ void ColorButton::SetColor(int color)
 void ColorButton::Choose()
 {
     int color = color_;
-    if (!ChooseColor(color, this))
+    if (!PickColor(color, this))
         return;
     SetColor(color);
     emit colorChosen(color);
@@ -41,19 +59,6 @@ void ColorButton::paintEvent(QPaintEvent* event)
     painter.fillRect(swatch, color);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(swatch);
-}
-
-bool ChooseColor(int& color, QWidget* parent)
-{
-    const QColor start = ColorFromValue(color);
-    QColorDialog dialog(start.isValid() ? start : QColor(Qt::black), parent);
-    dialog.setObjectName(QStringLiteral("ColorDialog1"));
-    dialog.setWindowTitle(QStringLiteral(u"選擇顏色"));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    color = ColorToValue(dialog.selectedColor());
-    return true;
 }
 
 } // namespace kx

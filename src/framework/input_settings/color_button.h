@@ -26,8 +26,4 @@ private:
     int color_;
 };
 
-// Asks for a colour starting at color; true and color changed after OK, false after cancel. Qt's
-// own dialog rather than the desktop's, so it looks the same everywhere and tests can drive it.
-bool ChooseColor(int& color, QWidget* parent);
-
 } // namespace kx
