@@ -527,6 +527,27 @@ private slots:
         QVERIFY(DlgResult.isEmpty());
     }
 
+    // The dialog keeps its own place per user: stored as it closes, taken again on the next
+    // showing.
+    void keepsItsLayout()
+    {
+        form->FocusOn(form->edName);
+        QVERIFY(!Run(*form, [](TSetIMM_f& d) {
+            d.SetBounds(64, 48, d.frameGeometry().width(), d.frameGeometry().height());
+            Click(d.btExit);
+        }));
+        QCOMPARE(db->Column(QStringLiteral("select L_F || ',' || T_F from SET_F where COMP_F=N'001' and "
+                                           "FNAM_F=N'SetIMM_f' and USER_F=1")),
+                 QStringList{QStringLiteral("64,48")});
+        SetIMM_f().move(300, 200);
+        QPoint shownAt;
+        QVERIFY(!Run(*form, [&shownAt](TSetIMM_f& d) {
+            shownAt = d.frameGeometry().topLeft();
+            Click(d.btExit);
+        }));
+        QCOMPARE(shownAt, QPoint(64, 48));
+    }
+
     // While the dialog is up its own handler runs instead of the application's and shows the
     // focused control's description; F5 opens nothing more; afterwards the application's
     // handler is back. Other modal framework dialogs run with none.
