@@ -102,6 +102,17 @@ ColorButton* MakeColorButton(Form& form, const QString& name, QWidget* parent, i
     return button;
 }
 
+// A new row can take the previous row's value only in a column the user can write: neither the
+// column nor its field read-only, and a data or lookup field.
+bool TakesPreviousValue(const DataGrid& grid, const QString& fieldName)
+{
+    const Field* field = grid.DataSet() ? grid.DataSet()->FindField(fieldName) : nullptr;
+    if (!field || field->ReadOnly() || field->Kind() == FieldKind::Calculated)
+        return false;
+    const int column = grid.ColumnOfField(fieldName);
+    return column < 0 || !grid.Column(column).readOnly;
+}
+
 QColor TextColorOf(const QWidget* control) { return control->palette().color(QPalette::Text); }
 
 void SetTextColor(QWidget* control, const QColor& color)
@@ -281,55 +292,21 @@ void TSetIMM_f::SetDescriptionColor(int color) { SetTextColor(edLongHint, ColorF
 void TSetIMM_f::FormShow()
 {
     TKXFormImm* formImm = xSetFormImm;
-    edIMM->setCurrentIndex(0);
-    edTabStop->setCurrentIndex(0);
-    edLongHint->clear();
-    ckNextRow->setChecked(false);
-    ckDefGetPrev->setChecked(false);
-    rbFontColorDef->setChecked(true);
-    btFontColor->SetColor(0);
-    cDefLongHint.clear();
     const int defaultLongColor = formImm ? formImm->DefaultLongColor : clNone;
-    btLongColor->SetColor(defaultLongColor);
-    SetDescriptionColor(btLongColor->Color());
-
+    ShowDefaults(defaultLongColor);
     QWidget* control = formImm ? formImm->xAtControl.data() : nullptr;
     DataGrid* grid = formImm ? formImm->xAtGrid.data() : nullptr;
-    bool prevAllowed = false;
     if (control) {
         const QString hint = HintOf(control);
         QString description;
         cDefLongHint = CopyCols(DescriptionOf(hint, description) ? description : hint, 1, kDefaultHintWidth);
     }
-    if (grid) {
-        const QString fieldName = formImm->cAtGridFieldName;
-        const int column = grid->ColumnOfField(fieldName);
-        Field* field = grid->DataSet() ? grid->DataSet()->FindField(fieldName) : nullptr;
-        prevAllowed = field && !field->ReadOnly() && field->Kind() != FieldKind::Calculated
-            && (column < 0 || !grid->Column(column).readOnly);
-    }
     ckNextRow->setEnabled(grid != nullptr);
-    ckDefGetPrev->setEnabled(grid != nullptr && prevAllowed);
+    ckDefGetPrev->setEnabled(grid && TakesPreviousValue(*grid, formImm->cAtGridFieldName));
 
     const QString controlID = formImm ? formImm->cAtControlID : QString();
-    if (TKXControlIMM* record = formImm ? formImm->GetControlIMM(controlID, false) : nullptr) {
-        if (!record->IMM.isEmpty())
-            SelectValue(edIMM, record->IMM);
-        if (!record->TabStop.isEmpty())
-            SelectValue(edTabStop, record->TabStop);
-        if (!record->LongHint.isEmpty())
-            edLongHint->setText(record->LongHint);
-        btLongColor->SetColor(record->LongColor != clNone ? record->LongColor : defaultLongColor);
-        SetDescriptionColor(btLongColor->Color());
-        ckNextRow->setChecked(record->NextRow);
-        ckDefGetPrev->setChecked(record->DefGetPrev);
-        if (record->FontColor == clNone) {
-            rbFontColorDef->setChecked(true);
-        } else {
-            rbFontColorUser->setChecked(true);
-            btFontColor->SetColor(record->FontColor);
-        }
-    }
+    if (TKXControlIMM* record = formImm ? formImm->GetControlIMM(controlID, false) : nullptr)
+        ShowRecord(*record, defaultLongColor);
     if (rbFontColorDef->isChecked() && !grid && control && IsEditControl(control))
         btFontColor->SetColor(ColorToValue(TextColorOf(control)));
     if (edLongHint->text().isEmpty())
@@ -340,6 +317,40 @@ void TSetIMM_f::FormShow()
     UpdatePostEnabled();
     sbMsg->SetText(0, QString());
     LoadFormSet(*this, false);
+}
+
+void TSetIMM_f::ShowDefaults(int defaultLongColor)
+{
+    edIMM->setCurrentIndex(0);
+    edTabStop->setCurrentIndex(0);
+    edLongHint->clear();
+    ckNextRow->setChecked(false);
+    ckDefGetPrev->setChecked(false);
+    rbFontColorDef->setChecked(true);
+    btFontColor->SetColor(0);
+    cDefLongHint.clear();
+    btLongColor->SetColor(defaultLongColor);
+    SetDescriptionColor(defaultLongColor);
+}
+
+void TSetIMM_f::ShowRecord(const TKXControlIMM& record, int defaultLongColor)
+{
+    if (!record.IMM.isEmpty())
+        SelectValue(edIMM, record.IMM);
+    if (!record.TabStop.isEmpty())
+        SelectValue(edTabStop, record.TabStop);
+    if (!record.LongHint.isEmpty())
+        edLongHint->setText(record.LongHint);
+    btLongColor->SetColor(record.LongColor != clNone ? record.LongColor : defaultLongColor);
+    SetDescriptionColor(btLongColor->Color());
+    ckNextRow->setChecked(record.NextRow);
+    ckDefGetPrev->setChecked(record.DefGetPrev);
+    if (record.FontColor == clNone) {
+        rbFontColorDef->setChecked(true);
+    } else {
+        rbFontColorUser->setChecked(true);
+        btFontColor->SetColor(record.FontColor);
+    }
 }
 
 void TSetIMM_f::ShowKXB()

@@ -22,6 +22,7 @@ class OwnerDrawnTabBar;
 class StatusBar;
 class SymbolGrid;
 class TKXFormImm;
+struct TKXControlIMM;
 
 class TSetIMM_f : public Form {
     Q_OBJECT
@@ -87,6 +88,8 @@ private:
     void PlaceButtons();
     // Sets every control from the focused control and its record.
     void FormShow();
+    void ShowDefaults(int defaultLongColor);
+    void ShowRecord(const TKXControlIMM& record, int defaultLongColor);
     void SelectValue(QComboBox* list, const QString& value);
     void SetDescriptionColor(int color);
     void UpdatePostEnabled();
