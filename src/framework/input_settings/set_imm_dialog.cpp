@@ -17,6 +17,7 @@
 #include "platform/data/field.h"
 #include "platform/widgets/color_value.h"
 #include "platform/widgets/controls/control_align.h"
+#include "platform/widgets/controls/control_hint.h"
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/pixel_font.h"
 #include "platform/widgets/status_bar.h"
@@ -51,24 +52,6 @@ const QColor kNavy(0x00, 0x00, 0x80);
 QPointer<TSetIMM_f> g_form;
 
 void ReleaseForm() { delete g_form.data(); }
-
-// A control's hint as one text: its short part, then "|" and the description that status bars
-// show; just the short part when it has no description.
-QString HintOf(const QWidget* control)
-{
-    const QString description = control->statusTip();
-    if (description.isEmpty())
-        return control->toolTip();
-    return control->toolTip() + u'|' + description;
-}
-
-// The part of a hint after its first "|"; false when it has none.
-bool DescriptionOf(const QString& hint, QString& description)
-{
-    const qsizetype bar = hint.indexOf(u'|');
-    description = bar < 0 ? QString() : hint.mid(bar + 1);
-    return bar >= 0;
-}
 
 QLabel* MakeLabel(Form& form, const QString& name, const QString& text, QWidget* parent, int left, int top)
 {
@@ -216,7 +199,7 @@ void TSetIMM_f::BuildSettingsPage()
                            kLabelLeft, top);
     edLongHint = Own(QStringLiteral("edLongHint"), new QLineEdit(ts1));
     edLongHint->setGeometry(kFieldLeft, top, 420, 26);
-    edLongHint->setStatusTip(QStringLiteral(u"空白時為取預設值"));
+    SetControlHint(edLongHint, QStringLiteral(u"|空白時為取預設值"));
     btLongColor = MakeColorButton(*this, QStringLiteral("btLongColor"), ts1, kFieldLeft + 428, top);
     top += kRowHeight;
     lbFontColor = MakeLabel(*this, QStringLiteral("lbFontColor"), QStringLiteral(u"欄位內容顏色"), ts1,
@@ -253,7 +236,7 @@ void TSetIMM_f::BuildSymbolPage()
 {
     sg1 = Own(QStringLiteral("sg1"), new SymbolGrid(ts2));
     sg1->setFont(PixelFont(QStringLiteral(u"細明體-ExtB"), 24));
-    sg1->setStatusTip(QStringLiteral(u"連點二下或按 Enter 選取"));
+    SetControlHint(sg1, QStringLiteral(u"|連點二下或按 Enter 選取"));
     SetControlAlign(sg1, Align::Client);
     pnW = Own(QStringLiteral("pnW"), new QLabel(ts2));
     pnW->setFont(PixelFont(QStringLiteral(u"細明體"), 24));
@@ -296,11 +279,8 @@ void TSetIMM_f::FormShow()
     ShowDefaults(defaultLongColor);
     QWidget* control = formImm ? formImm->xAtControl.data() : nullptr;
     DataGrid* grid = formImm ? formImm->xAtGrid.data() : nullptr;
-    if (control) {
-        const QString hint = HintOf(control);
-        QString description;
-        cDefLongHint = CopyCols(DescriptionOf(hint, description) ? description : hint, 1, kDefaultHintWidth);
-    }
+    if (control)
+        cDefLongHint = CopyCols(GetLongHint(ControlHint(control)), 1, kDefaultHintWidth);
     ckNextRow->setEnabled(grid != nullptr);
     ckDefGetPrev->setEnabled(grid && TakesPreviousValue(*grid, formImm->cAtGridFieldName));
 
@@ -378,10 +358,10 @@ void TSetIMM_f::UpdatePostEnabled()
 
 void TSetIMM_f::AppMessage()
 {
-    const QWidget* focused = QApplication::focusWidget();
-    QString description;
-    if (focused && DescriptionOf(HintOf(focused), description))
-        sbMsg->SetText(0, QStringLiteral(" ") + description.left(kStatusHintLength));
+    const QString hint = ControlHint(QApplication::focusWidget());
+    // A hint without "|" has no description for the status bar.
+    if (hint.contains(u'|'))
+        sbMsg->SetText(0, QStringLiteral(" ") + GetLongHint(hint).left(kStatusHintLength));
     else
         sbMsg->SetText(0, QString());
 }

@@ -14,6 +14,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/widgets/color_value.h"
+#include "platform/widgets/controls/control_hint.h"
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/status_bar.h"
 
@@ -242,6 +243,9 @@ private slots:
         QCOMPARE(record->LongColor, clNone);
         QVERIFY(!record->NextRow && !record->DefGetPrev);
         QVERIFY(form->imm->IMM_Enabled());
+        // Applied at once: the short hint kept before the new description, the tab key skips it.
+        QCOMPARE(ControlHint(form->edName), QStringLiteral(u"名稱|Customer name"));
+        QVERIFY(!(form->edName->focusPolicy() & Qt::TabFocus));
     }
 
     // Which grid check boxes a column allows: a read-only column or field, or a calculated
@@ -290,6 +294,7 @@ private slots:
         QVERIFY(record->NextRow);
         QVERIFY(record->DefGetPrev);
         QCOMPARE(form->gdItems->NextRowFieldName(), QStringLiteral("QTY;"));
+        QVERIFY(form->dsItems.FieldByName(QStringLiteral("QTY"))->DefGetPrev());
 
         bool shownNextRow = false, shownPrev = false;
         QVERIFY(Run(*form, [&](TSetIMM_f& d) {
