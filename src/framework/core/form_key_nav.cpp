@@ -241,8 +241,12 @@ void CarryOver(QWidget* left, QWidget* entered)
 void FormKeyNav(QWidget& form, int& key, Qt::KeyboardModifiers shift)
 {
     if (key == Qt::Key_F5) {
-        if (ShowSetIMMHook)
+        if (ShowSetIMMHook) {
+            // Spent here: on its way up from a control the dialog left unfocused, the form would
+            // take the key for its own and open the settings again.
+            key = 0;
             ShowSetIMMHook(form.focusWidget());
+        }
         return;
     }
     if (!IsEnter(key) && !IsArrow(key))

@@ -210,6 +210,18 @@ void FormKeyNavTest::f5OpensTheSettingsOfTheActiveControl()
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F5);
     QCOMPARE(seen, edit);
+
+    // The settings dialog may leave the form without a focused control as it closes; the key
+    // is spent, so it does not reach the form again on its way up and open the dialog twice.
+    int calls = 0;
+    ShowSetIMMHook = [&](QWidget* control) {
+        if (++calls == 1 && control)
+            control->clearFocus();
+    };
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F5);
+    ShowSetIMMHook = nullptr;
+    QCOMPARE(calls, 1);
 }
 
 QTEST_MAIN(FormKeyNavTest)
