@@ -241,11 +241,11 @@ void CarryOver(QWidget* left, QWidget* entered)
 void FormKeyNav(QWidget& form, int& key, Qt::KeyboardModifiers shift)
 {
     if (key == Qt::Key_F5) {
+        // Handled: a key left to travel on after the dialog moved the focus would reach the
+        // form again and open it a second time.
         if (ShowSetIMMHook) {
-            // Spent here: on its way up from a control the dialog left unfocused, the form would
-            // take the key for its own and open the settings again.
-            key = 0;
             ShowSetIMMHook(form.focusWidget());
+            key = 0;
         }
         return;
     }

@@ -11,7 +11,7 @@ namespace kx {
 void NextCtl(int key, QWidget& form);
 
 // Called first thing from the key-down handler of every framework form with key preview. key
-// is a Qt::Key; it becomes 0 when the handler moved the focus or took F5 for the control settings.
+// is a Qt::Key; it becomes 0 when the handler moved the focus.
 void FormKeyNav(QWidget& form, int& key, Qt::KeyboardModifiers shift);
 
 // The carry-over on its own: when entered follows left in a numbered pair (EDQTY09 then

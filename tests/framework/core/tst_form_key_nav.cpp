@@ -205,22 +205,18 @@ void FormKeyNavTest::boundFieldsCarryTheirValueOnlyWhileEditing()
 void FormKeyNavTest::f5OpensTheSettingsOfTheActiveControl()
 {
     QWidget* seen = nullptr;
-    ShowSetIMMHook = [&](QWidget* control) { seen = control; };
+    int calls = 0;
+    ShowSetIMMHook = [&](QWidget* control) {
+        seen = control;
+        ++calls;
+        // As a modal dialog does: the form has no focused control when it comes back.
+        if (control)
+            control->clearFocus();
+    };
     QWidget* edit = Named(*form, QStringLiteral("EDNO2"));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F5);
     QCOMPARE(seen, edit);
-
-    // The settings dialog may leave the form without a focused control as it closes; the key
-    // is spent, so it does not reach the form again on its way up and open the dialog twice.
-    int calls = 0;
-    ShowSetIMMHook = [&](QWidget* control) {
-        if (++calls == 1 && control)
-            control->clearFocus();
-    };
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_F5);
-    ShowSetIMMHook = nullptr;
     QCOMPARE(calls, 1);
 }
 
