@@ -44,7 +44,10 @@ public:
 
     bool LayoutIsInputMethod() const override { return ImmIsIME(GetKeyboardLayout(0)) != FALSE; }
 
-    bool ToggleHotKey() override { return ImmSimulateHotKey(window_, IME_THOTKEY_IME_NONIME_TOGGLE) != FALSE; }
+    bool ToggleHotKey() override
+    {
+        return ImmSimulateHotKey(window_, IME_THOTKEY_IME_NONIME_TOGGLE) != FALSE;
+    }
 
     bool PressShift() override { return SendKeys({{VK_SHIFT, false}, {VK_SHIFT, true}}); }
 

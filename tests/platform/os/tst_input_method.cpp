@@ -85,46 +85,46 @@ void TestInputMethod::switchPerVersion_data()
     const auto toCn = ImeFollowUp::ToCn;
     const auto win8 = ImeFollowUp::ToCnWin8;
     // Windows XP: the hot key when the layout is not what is asked.
-    QTest::newRow("xp on, no ime layout") << 5u << 1u << true << false << false << false << true << Outcome::Sent
-                                          << none << "hotkey"
-                                          << "hotkey" << false;
-    QTest::newRow("xp on, ime layout") << 5u << 1u << true << false << true << false << true << Outcome::Unchanged
-                                       << none << ""
-                                       << "" << false;
-    QTest::newRow("xp off, ime layout") << 5u << 1u << false << false << true << false << true << Outcome::Sent
-                                        << none << "hotkey"
-                                        << "hotkey" << false;
+    QTest::newRow("xp on, no ime layout")
+        << 5u << 1u << true << false << false << false << true << Outcome::Sent << none << "hotkey"
+        << "hotkey" << false;
+    QTest::newRow("xp on, ime layout")
+        << 5u << 1u << true << false << true << false << true << Outcome::Unchanged << none << ""
+        << "" << false;
+    QTest::newRow("xp off, ime layout")
+        << 5u << 1u << false << false << true << false << true << Outcome::Sent << none << "hotkey"
+        << "hotkey" << false;
     // Windows 7: Shift now, ToCn checks whether it did anything.
-    QTest::newRow("7 on, shift works") << 6u << 1u << true << false << false << false << true << Outcome::Pending
-                                       << toCn << "shift"
-                                       << "shift" << true;
+    QTest::newRow("7 on, shift works")
+        << 6u << 1u << true << false << false << false << true << Outcome::Pending << toCn << "shift"
+        << "shift" << true;
     QTest::newRow("7 on, closed ime ignores shift")
         << 6u << 1u << true << false << false << true << true << Outcome::Pending << toCn << "shift"
         << "shift,ctrl+space" << true;
-    QTest::newRow("7 on, already chinese") << 6u << 1u << true << true << false << false << true << Outcome::Pending
-                                           << toCn << "shift"
-                                           << "shift,shift" << true;
+    QTest::newRow("7 on, already chinese")
+        << 6u << 1u << true << true << false << false << true << Outcome::Pending << toCn << "shift"
+        << "shift,shift" << true;
     QTest::newRow("vista on, no input context")
         << 6u << 0u << true << false << false << false << false << Outcome::Pending << toCn << "shift"
         << "shift,shift" << false;
-    QTest::newRow("7 off, chinese") << 6u << 1u << false << true << false << false << true << Outcome::Sent << none
-                                    << "shift"
+    QTest::newRow("7 off, chinese") << 6u << 1u << false << true << false << false << true << Outcome::Sent
+                                    << none << "shift"
                                     << "shift" << false;
-    QTest::newRow("7 off, english") << 6u << 1u << false << false << false << false << true << Outcome::Unchanged
-                                    << none << ""
+    QTest::newRow("7 off, english") << 6u << 1u << false << false << false << false << true
+                                    << Outcome::Unchanged << none << ""
                                     << "" << false;
     // Windows 8 and later: one delayed Shift when the native bit is not as asked.
     QTest::newRow("8 on, english") << 6u << 2u << true << false << false << false << true << Outcome::Pending
                                    << win8 << ""
                                    << "shift" << true;
-    QTest::newRow("10 on, chinese") << 10u << 0u << true << true << false << false << true << Outcome::Unchanged
-                                    << none << ""
+    QTest::newRow("10 on, chinese") << 10u << 0u << true << true << false << false << true
+                                    << Outcome::Unchanged << none << ""
                                     << "" << true;
-    QTest::newRow("10 off, chinese") << 10u << 0u << false << true << false << false << true << Outcome::Pending
-                                     << win8 << ""
+    QTest::newRow("10 off, chinese") << 10u << 0u << false << true << false << false << true
+                                     << Outcome::Pending << win8 << ""
                                      << "shift" << false;
-    QTest::newRow("10 off, english") << 10u << 0u << false << false << false << false << true << Outcome::Unchanged
-                                     << none << ""
+    QTest::newRow("10 off, english") << 10u << 0u << false << false << false << false << true
+                                     << Outcome::Unchanged << none << ""
                                      << "" << false;
 }
 
