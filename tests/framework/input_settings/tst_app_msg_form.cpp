@@ -15,6 +15,7 @@
 #include "screenshot.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace kx;
@@ -61,9 +62,9 @@ void TestAppMsgForm::descriptionAndColourFollowTheFocus()
 {
     SetControlHint(form->edNote, QStringLiteral(u"備|備註欄"));
     SetImmOfString(form, ImmLine(QStringLiteral("edName"), QString(), QStringLiteral(u"客戶名稱"), kRed));
-    QVERIFY(form->ShowActive());
     const int normal = PanelColor(form->Panel());
     QCOMPARE(imm->DefaultLongColor, normal);
+    QVERIFY(form->ShowActive());
 
     form->edName->setFocus();
     QCOMPARE(AppMsg_f()->xAtForm.data(), form);

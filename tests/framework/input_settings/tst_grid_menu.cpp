@@ -194,7 +194,7 @@ void TestGridMenu::colourItems()
     if (item == u"pmGrid_DblRowColor")
         QCOMPARE(started, ColorFromValue(0x123456));
     // The settings text carries it to the next opening.
-    QVERIFY(GetImmOfString(form).startsWith(QStringLiteral("gdItems\t")));
+    QCOMPARE(GetImmOfString(form).startsWith(QStringLiteral("gdItems\t")), stored != clNone);
 }
 
 void TestGridMenu::restoreFactorySettingsClearsTheRecordOnly()

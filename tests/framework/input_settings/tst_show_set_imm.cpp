@@ -135,19 +135,19 @@ void TestShowSetIMM::symbolIsPastedWhereTheFieldTakesIt_data()
     QTest::addColumn<QString>("control"); // edit name, or the grid's field
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("expected"); // "<unchanged>": the cell keeps its value
-    QTest::newRow("text edit") << "edNote" << u"★" << u"ab★";
-    QTest::newRow("integer edit, digit") << "edQty"
-                                         << "5"
-                                         << "75";
-    QTest::newRow("integer edit, sign") << "edQty" << u"※" << "7";
-    QTest::newRow("grid text column") << "NAME" << u"㎏" << u"㎏";
-    QTest::newRow("grid integer column, digit") << "QTY"
-                                                << "5"
-                                                << "5";
-    QTest::newRow("grid integer column, sign") << "QTY" << u"★" << "1";
-    QTest::newRow("grid date column") << "DAT"
-                                      << "5"
-                                      << "<unchanged>";
+    QTest::newRow("text edit") << QStringLiteral("edNote") << QStringLiteral(u"★") << QStringLiteral(u"ab★");
+    QTest::newRow("integer edit, digit")
+        << QStringLiteral("edQty") << QStringLiteral("5") << QStringLiteral("75");
+    QTest::newRow("integer edit, sign")
+        << QStringLiteral("edQty") << QStringLiteral(u"※") << QStringLiteral("7");
+    QTest::newRow("grid text column")
+        << QStringLiteral("NAME") << QStringLiteral(u"㎏") << QStringLiteral(u"㎏");
+    QTest::newRow("grid integer column, digit")
+        << QStringLiteral("QTY") << QStringLiteral("5") << QStringLiteral("5");
+    QTest::newRow("grid integer column, sign")
+        << QStringLiteral("QTY") << QStringLiteral(u"★") << QStringLiteral("1");
+    QTest::newRow("grid date column")
+        << QStringLiteral("DAT") << QStringLiteral("5") << QStringLiteral("<unchanged>");
 }
 
 void TestShowSetIMM::symbolIsPastedWhereTheFieldTakesIt()
@@ -168,6 +168,7 @@ void TestShowSetIMM::symbolIsPastedWhereTheFieldTakesIt()
         QWidget* editor = QApplication::focusWidget();
         if (editor != form->gdItems)
             QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits on a queued call
         QCOMPARE(form->items.FieldByName(control)->DisplayText(), expected);
     } else {
         auto* edit = form->findChild<QLineEdit*>(control);
@@ -187,15 +188,12 @@ void TestShowSetIMM::symbolFitsField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("text") << "NAME" << u"★" << true;
-    QTest::newRow("integer, number") << "QTY"
-                                     << " 12 " << true;
-    QTest::newRow("integer, decimal") << "QTY"
-                                      << "1.5" << true;
-    QTest::newRow("integer, sign") << "QTY" << u"★" << false;
-    QTest::newRow("date, digit") << "DAT"
-                                 << "5" << false;
-    QTest::newRow("no field") << "" << u"★" << true;
+    QTest::newRow("text") << QStringLiteral("NAME") << QStringLiteral(u"★") << true;
+    QTest::newRow("integer, number") << QStringLiteral("QTY") << QStringLiteral(" 12 ") << true;
+    QTest::newRow("integer, decimal") << QStringLiteral("QTY") << QStringLiteral("1.5") << true;
+    QTest::newRow("integer, sign") << QStringLiteral("QTY") << QStringLiteral(u"★") << false;
+    QTest::newRow("date, digit") << QStringLiteral("DAT") << QStringLiteral("5") << false;
+    QTest::newRow("no field") << QStringLiteral("") << QStringLiteral(u"★") << true;
 }
 
 void TestShowSetIMM::symbolFitsField()
