@@ -315,6 +315,9 @@ void TAppMsg_f::ShowSetIMM()
         }
     }
     RunAppMessageHandler();
+    // The dialog may have given the control a new description: show it without waiting for a move.
+    if (xAtFormImm && xAtFormImm == formImm)
+        ShowDescription();
 }
 
 void TAppMsg_f::GridIndicatorButtonClick(QObject* Sender)

@@ -87,6 +87,13 @@ void TestShowSetIMM::Answer(int tag, const QString& symbol)
         DlgResult.clear();
         if (tag == 0)
             return false;
+        if (tag == 1) {
+            // Saved settings: a description for the control, applied as the dialog applies it.
+            TKXControlIMM* record = formImm.GetControlIMM(formImm.cAtControlID, true);
+            record->LongHint = QStringLiteral(u"新的說明");
+            formImm.xAtControlIMM = record;
+            formImm.SetControlLongHint();
+        }
         DlgResult << tag << symbol;
         return true;
     };
@@ -114,6 +121,8 @@ void TestShowSetIMM::f5OpensTheDialogForTheFocusedControl()
     Answer(1, QString());
     PressF5(form->edNote);
     QCOMPARE(form->edNote->text(), QStringLiteral("abc"));
+    // The new description shows at once.
+    QCOMPARE(form->Panel()->text(), QStringLiteral(u"新的說明"));
 }
 
 void TestShowSetIMM::f5OnAGridColumn()
