@@ -241,8 +241,12 @@ void CarryOver(QWidget* left, QWidget* entered)
 void FormKeyNav(QWidget& form, int& key, Qt::KeyboardModifiers shift)
 {
     if (key == Qt::Key_F5) {
-        if (ShowSetIMMHook)
+        // Handled: a key left to travel on after the dialog moved the focus would reach the
+        // form again and open it a second time.
+        if (ShowSetIMMHook) {
             ShowSetIMMHook(form.focusWidget());
+            key = 0;
+        }
         return;
     }
     if (!IsEnter(key) && !IsArrow(key))

@@ -205,11 +205,19 @@ void FormKeyNavTest::boundFieldsCarryTheirValueOnlyWhileEditing()
 void FormKeyNavTest::f5OpensTheSettingsOfTheActiveControl()
 {
     QWidget* seen = nullptr;
-    ShowSetIMMHook = [&](QWidget* control) { seen = control; };
+    int calls = 0;
+    ShowSetIMMHook = [&](QWidget* control) {
+        seen = control;
+        ++calls;
+        // As a modal dialog does: the form has no focused control when it comes back.
+        if (control)
+            control->clearFocus();
+    };
     QWidget* edit = Named(*form, QStringLiteral("EDNO2"));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F5);
     QCOMPARE(seen, edit);
+    QCOMPARE(calls, 1);
 }
 
 QTEST_MAIN(FormKeyNavTest)
