@@ -422,15 +422,17 @@ void DemoModuleTest::inputSettingsComeBackAfterARestart()
         }
         caption = dialog->windowTitle();
         dialog->edIMM->setCurrentIndex(dialog->edIMM->findText(QStringLiteral(u"英文")));
-        dialog->edLongHint->setText(QStringLiteral(u"業務員代號，不知道請按 F5 旁的說明"));
+        dialog->edLongHint->setText(QStringLiteral(u"業務員代號（英文輸入）"));
         test::SaveScreenshot(dialog, QStringLiteral("demo_set_imm"));
         dialog->btPost->click();
     });
     Key(Qt::Key_F5);
     QCOMPARE(caption, QStringLiteral(u"欄位參數作業"));
-    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號，不知道請按 F5 旁的說明"));
+    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號（英文輸入）"));
 
-    // The item grid's alternating rows from its menu.
+    // The item grid's alternating rows from its menu, back on the window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     QColor started;
     test::WhenModalShown([&started](QWidget* w) {
         auto* dialog = qobject_cast<QColorDialog*>(w);
@@ -456,7 +458,7 @@ void DemoModuleTest::inputSettingsComeBackAfterARestart()
     QCOMPARE(record->IMM, QStringLiteral("2"));
     form->gdMaster->setFocus();
     form->findChild<DBEdit*>(QStringLiteral("edSALE_DH"))->setFocus();
-    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號，不知道請按 F5 旁的說明"));
+    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號（英文輸入）"));
     test::SaveScreenshot(form, QStringLiteral("demo_description"));
 }
 

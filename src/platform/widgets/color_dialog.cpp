@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QHash>
-#include <QPushButton>
 #include <QTranslator>
 #include <memory>
 
@@ -12,13 +10,22 @@ namespace kx {
 
 namespace {
 
-// Qt ships no Traditional Chinese texts here; the dialog's own strings are few.
+// Qt ships no Traditional Chinese texts here; the dialog's own strings are few. Installed once
+// for the process, so "OK" and "Cancel" of Qt's standard buttons read Chinese everywhere.
 class ColorDialogTexts : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
 
     QString translate(const char* context, const char* sourceText, const char*, int) const override
     {
+        // The dialog's buttons take their captions from the platform theme.
+        if (qstrcmp(context, "QPlatformTheme") == 0) {
+            if (qstrcmp(sourceText, "OK") == 0)
+                return QStringLiteral(u"確定");
+            if (qstrcmp(sourceText, "Cancel") == 0)
+                return QStringLiteral(u"取消");
+            return {};
+        }
         if (qstrcmp(context, "QColorDialog") != 0)
             return {};
         static const QHash<QByteArray, QString> texts = {
@@ -60,12 +67,6 @@ QColorDialog* MakeColorDialog(const QColor& initial, QWidget* parent)
     dialog->setObjectName(QStringLiteral("ColorDialog1"));
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowTitle(QStringLiteral(u"色彩"));
-    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral(u"確定"));
-        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
-            cancel->setText(QStringLiteral(u"取消"));
-    }
     return dialog;
 }
 

@@ -17,7 +17,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidgetAction>
 
@@ -27,16 +29,21 @@ using namespace kx::test;
 namespace {
 
 // Picks colour in the next colour dialog (an invalid colour cancels it); returns the colour it
-// started at through started.
-void AnswerColor(const QColor& colour, QColor* started)
+// started at through started and the captions of its OK button and first group through texts.
+void AnswerColor(const QColor& colour, QColor* started, QStringList* texts = nullptr)
 {
-    WhenModalShown([colour, started](QWidget* w) {
+    WhenModalShown([colour, started, texts](QWidget* w) {
         auto* dialog = qobject_cast<QColorDialog*>(w);
         if (!dialog) {
             w->close();
             return;
         }
         *started = dialog->currentColor();
+        if (texts) {
+            *texts << dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                *texts << label->text();
+        }
         if (!colour.isValid()) {
             dialog->reject();
             return;
@@ -167,11 +174,15 @@ void TestGridMenu::colourItems()
     grid->SetAlternatingRowColor(0x123456);
     const int titleBefore = grid->TitleColor();
     QColor started;
-    AnswerColor(chosen, &started);
+    QStringList texts;
+    AnswerColor(chosen, &started, &texts);
     auto* action = menu->findChild<QAction*>(item);
     QVERIFY(action);
     Choose(action);
     QTRY_VERIFY(started.isValid());
+    // The colour dialog speaks Chinese like the rest of the program.
+    QCOMPARE(texts.value(0), QStringLiteral(u"確定"));
+    QVERIFY2(texts.contains(QStringLiteral(u"基本色彩(&B)")), qPrintable(texts.join(u'|')));
 
     TKXFormImm* imm = FindFormImm(form);
     TKXControlIMM* record = imm->GetControlIMM(QStringLiteral("gdItems"), false);
