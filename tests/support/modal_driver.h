@@ -11,6 +11,11 @@ namespace kx::test {
 // timeoutMs). Call it before the code that opens the dialog.
 void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
+// The same for the next modal widget that match accepts, so a test can answer a dialog that
+// opens over another modal one.
+void WhenModalShownMatching(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> action,
+                            int timeoutMs = 5000);
+
 // Drops every action still waiting for its dialog, so a test cannot answer the next test's.
 void CancelModalActions();
 

@@ -1,8 +1,11 @@
 #include "framework/input_settings/form_imm.h"
+#include "framework/input_settings/imm_values.h"
 
+#include "platform/widgets/controls/control_hint.h"
 #include "platform/widgets/forms/form.h"
 #include "platform/widgets/status_bar.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
 #include <algorithm>
@@ -11,9 +14,6 @@ namespace kx {
 
 namespace {
 const QString kFormImmName = QStringLiteral("_KXFormImm");
-
-// "0" and empty both mean "leave it": only values after "0" in text order count as set.
-bool SortsAfterZero(const QString& value) { return QString::compare(value, QStringLiteral("0")) > 0; }
 } // namespace
 
 bool GridMenuEnabled = false;
@@ -35,6 +35,15 @@ TKXFormImm::TKXFormImm(Form* owner) : QObject(owner)
         const int count = bar->PanelCount();
         if (count > 0)
             SetMsgObject(bar->Panel(std::min(count, 3) - 1));
+    }
+    // Forms with a report designer button show the keys of preview and print on their buttons.
+    if (FindComponentAs<QAbstractButton>(owner, QStringLiteral("btDesigner"))) {
+        const std::pair<const char*, const char*> keys[] = {{"btPreview", "F3"}, {"btPrint", "F7"}};
+        for (const auto& [name, key] : keys) {
+            auto* button = FindComponentAs<QAbstractButton>(owner, QLatin1String(name));
+            if (button && ControlHint(button).isEmpty())
+                SetControlHint(button, QLatin1String(key));
+        }
     }
 }
 

@@ -55,9 +55,10 @@ void Dataset::BeginInsert(int pos)
     rows_.insert(rows_.begin() + pos, std::move(record));
     Changed();
     editBuffer_.assign(dataFields_.size(), QVariant());
-    // DefGetPrev: the new row starts with the value of the row above it.
-    if (pos > 0) {
-        const Record& previous = rows_[size_t(pos - 1)];
+    // DefGetPrev: the new row starts with the value of the row the user was on, wherever the
+    // new row goes (an inserted row pushes that row down by one).
+    if (restorePos_ >= 0 && restorePos_ < Count() - 1) {
+        const Record& previous = rows_[size_t(restorePos_ >= pos ? restorePos_ + 1 : restorePos_)];
         for (Field* f : dataFields_) {
             if (f->DefGetPrev())
                 editBuffer_[size_t(f->slot_)] = previous.values[size_t(f->slot_)];

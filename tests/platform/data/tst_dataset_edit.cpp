@@ -278,22 +278,40 @@ void DatasetEditTest::newRowTakesPreviousRowValues()
     F(ds, "PRICE")->SetDefGetPrev(true);
     ds.OnNewRecord = [](Dataset& d) { F(d, "QTY")->SetValue(1); };
 
+    // The value comes from the row the user was on, wherever the new row goes.
+    ds.Last();
     ds.Append();
-    QCOMPARE(F(ds, "PRICE")->AsFloat(), 2.5); // the last row is above an appended one
+    QCOMPARE(F(ds, "PRICE")->AsFloat(), 2.5);
     QVERIFY(F(ds, "CODE")->IsNull());
     QCOMPARE(F(ds, "QTY")->AsInteger(), 1);
     QVERIFY(!ds.Modified()); // defaults alone are no change
     ds.Cancel();
+    QCOMPARE(ds.RecNo(), 2);
+
+    ds.First();
+    ds.Append();
+    QCOMPARE(F(ds, "PRICE")->AsFloat(), 1.5); // appended after the last row, taken from the first
+    ds.Cancel();
 
     ds.SetRecNo(2);
     ds.Insert();
-    QCOMPARE(F(ds, "PRICE")->AsFloat(), 1.5); // the row above the inserted one
+    QCOMPARE(F(ds, "PRICE")->AsFloat(), 2.5); // the row pushed down below the new one
     ds.Cancel();
 
     ds.First();
     ds.Insert();
-    QVERIFY(F(ds, "PRICE")->IsNull()); // nothing above the first row
-    ds.Cancel();
+    QCOMPARE(F(ds, "PRICE")->AsFloat(), 1.5);
+    ds.Post();
+    QCOMPARE(ds.RecordCount(), 3);
+    ds.SetRecNo(2);
+    QCOMPARE(F(ds, "PRICE")->AsFloat(), 1.5); // the source row itself is untouched
+
+    Dataset empty;
+    FillItems(empty, {});
+    F(empty, "PRICE")->SetDefGetPrev(true);
+    empty.Append();
+    QVERIFY(F(empty, "PRICE")->IsNull()); // no row to take it from
+    empty.Cancel();
 }
 
 void DatasetEditTest::calculatedFields()
