@@ -139,7 +139,8 @@ void TAppMsg_f::AppMessage2()
     if (!xAtFormImm || !focused)
         return;
     try {
-        TrackFocus(*form, ActiveControl(*form, focused));
+        // The focused control as last seen needs no look-up of its owner: the common case.
+        TrackFocus(*form, focused == xAtFormImm->xAtControl ? focused : ActiveControl(*form, focused));
     } catch (...) {
         // Following the focus must never disturb the user's work.
     }
