@@ -1,7 +1,8 @@
 // The demo ERP module driven as a user would: a real session from the fifteen parameters, the
 // demo database in a file, the sales-order and customer windows with their keys, grid find,
-// the discard question, the input and sign-off dialogs, saving, and layouts kept across a
-// restart. Each window is saved as a screenshot when KX_SCREENSHOT_DIR is set.
+// the discard question, the input and sign-off dialogs, saving, layouts kept across a restart,
+// and the control input settings (F5, the grid menu) kept with them. Each window is saved as a
+// screenshot when KX_SCREENSHOT_DIR is set.
 #include "demo_module/db/demo_database.h"
 #include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/sales_order_form.h"
@@ -15,6 +16,11 @@
 #include "framework/dialogs/input_dialog.h"
 #include "framework/dialogs/show_grid_find.h"
 #include "framework/dialogs/signin_dialog.h"
+#include "framework/input_settings/app_msg_form.h"
+#include "framework/input_settings/form_imm.h"
+#include "framework/input_settings/grid_menu.h"
+#include "framework/input_settings/input_settings.h"
+#include "framework/input_settings/set_imm_dialog.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/widgets/controls/splitter.h"
@@ -26,6 +32,8 @@
 #include "modal_driver.h"
 #include "screenshot.h"
 
+#include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,10 +103,15 @@ private slots:
     void savedItemsReachTheDatabase();
     void layoutComesBackAfterARestart();
     void customerChangesAreSavedOnClose();
+    void inputSettingsComeBackAfterARestart();
+    void gridMenuSearchesTheGrid();
 
 private:
     void Open();
+    void Restart();
     QString Value(const QString& sql);
+    // Opens the grid menu from grid's indicator button and clicks item.
+    void ChooseFromGridMenu(DataGrid* grid, const char* item);
 
     QTemporaryDir dir;
     std::unique_ptr<Connection> db;
@@ -132,6 +145,8 @@ void DemoModuleTest::initTestCase()
     QCOMPARE(CompCode, QStringLiteral("001"));
     QCOMPARE(PrgId, QStringLiteral("KXDEMO"));
     InstallGridFind();
+    InstallInputSettings();
+    GridMenuEnabled = true;
 }
 
 void DemoModuleTest::init()
@@ -151,6 +166,27 @@ void DemoModuleTest::Open()
     SetAppMainWindow(form);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+// Closes the window (its layout is stored) and opens it again, as a new process would.
+void DemoModuleTest::Restart()
+{
+    form->close();
+    delete form;
+    form = nullptr;
+    ResetLayoutOptions();
+    Open();
+}
+
+void DemoModuleTest::ChooseFromGridMenu(DataGrid* grid, const char* item)
+{
+    QMenu* menu = AppMsg_f()->pmGrid;
+    QTest::mouseClick(grid->findChild<QAbstractButton*>(), Qt::LeftButton);
+    QVERIFY(menu->isVisible());
+    test::SaveScreenshot(menu, QStringLiteral("demo_grid_menu"));
+    QAction* action = menu->findChild<QAction*>(QLatin1String(item));
+    QVERIFY(action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
 void DemoModuleTest::cleanup()
@@ -370,6 +406,72 @@ void DemoModuleTest::customerChangesAreSavedOnClose()
     QCOMPARE(asked, QStringLiteral(u"資料已異動，是否存檔？"));
     QCOMPARE(Value(QStringLiteral("select TEL_C from CUS where NUM='C001'")),
              QStringLiteral("(02)1234-5678"));
+}
+
+void DemoModuleTest::inputSettingsComeBackAfterARestart()
+{
+    // F5 on the salesman's field: a description of its own, English input.
+    auto* sale = form->findChild<DBEdit*>(QStringLiteral("edSALE_DH"));
+    sale->setFocus();
+    QString caption;
+    test::WhenModalShown([&caption](QWidget* w) {
+        auto* dialog = qobject_cast<TSetIMM_f*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        caption = dialog->windowTitle();
+        dialog->edIMM->setCurrentIndex(dialog->edIMM->findText(QStringLiteral(u"英文")));
+        dialog->edLongHint->setText(QStringLiteral(u"業務員代號（英文輸入）"));
+        test::SaveScreenshot(dialog, QStringLiteral("demo_set_imm"));
+        dialog->btPost->click();
+    });
+    Key(Qt::Key_F5);
+    QCOMPARE(caption, QStringLiteral(u"欄位參數作業"));
+    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號（英文輸入）"));
+
+    // The item grid's alternating rows from its menu, back on the window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QColor started;
+    test::WhenModalShown([&started](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        started = dialog->currentColor();
+        dialog->setCurrentColor(QColor(255, 250, 205));
+        test::SaveScreenshot(dialog, QStringLiteral("demo_grid_colour"));
+        dialog->accept();
+    });
+    ChooseFromGridMenu(form->gdDetail, "pmGrid_DblRowColor");
+    QTRY_VERIFY(started.isValid());
+    QCOMPARE(form->gdDetail->AlternatingRowColor(), ColorToValue(QColor(255, 250, 205)));
+
+    Restart();
+    QVERIFY(
+        Value(QStringLiteral("select IMM_F from SET_F where FNAM_F='SalesOrder_f'")).contains(u"edSALE_DH"));
+    QCOMPARE(form->gdDetail->AlternatingRowColor(), ColorToValue(QColor(255, 250, 205)));
+    const TKXControlIMM* record = FindFormImm(form)->GetControlIMM(QStringLiteral("edSALE_DH"), false);
+    QVERIFY(record);
+    QCOMPARE(record->IMM, QStringLiteral("2"));
+    form->gdMaster->setFocus();
+    form->findChild<DBEdit*>(QStringLiteral("edSALE_DH"))->setFocus();
+    QCOMPARE(form->FormStatusBar()->Text(1), QStringLiteral(u"業務員代號（英文輸入）"));
+    test::SaveScreenshot(form, QStringLiteral("demo_description"));
+}
+
+void DemoModuleTest::gridMenuSearchesTheGrid()
+{
+    bool opened = false;
+    test::WhenModalShown([&opened](QWidget* w) {
+        opened = qobject_cast<TGridFind_f*>(w) != nullptr;
+        w->close();
+    });
+    ChooseFromGridMenu(form->gdMaster, "pmGrid_GridFind");
+    QTRY_VERIFY(opened);
+    QCOMPARE(form->focusWidget(), form->gdMaster);
 }
 
 QTEST_MAIN(DemoModuleTest)

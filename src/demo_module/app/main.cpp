@@ -8,6 +8,8 @@
 #include "framework/core/pub_form.h"
 #include "framework/core/startup.h"
 #include "framework/dialogs/show_grid_find.h"
+#include "framework/input_settings/form_imm.h"
+#include "framework/input_settings/input_settings.h"
 #include "platform/base/error.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/application.h"
@@ -31,6 +33,9 @@ int main(int argc, char** argv)
     }
     kx::InstallAppException();
     kx::InstallGridFind();
+    kx::InstallInputSettings();
+    // The demo offers the grid menu on the indicator button of every grid.
+    kx::GridMenuEnabled = true;
 
     std::unique_ptr<kx::Connection> db;
     const QString file = kx::DemoDatabaseFile();

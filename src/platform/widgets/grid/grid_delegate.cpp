@@ -20,6 +20,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const Field* f = grid_->Column(index.column()).field;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->IsText() && f->Size() > 0)
         line->setMaxLength(f->Size());
+    // The input method reads hints as the editor takes the focus: it asks what its grid asks.
+    if (editor && grid_->inputMethodHints().testFlag(Qt::ImhLatinOnly))
+        editor->setInputMethodHints(editor->inputMethodHints() | Qt::ImhLatinOnly);
     return editor;
 }
 
