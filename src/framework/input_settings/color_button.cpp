@@ -1,30 +1,12 @@
 #include "framework/input_settings/color_button.h"
 
+#include "platform/widgets/color_dialog.h"
 #include "platform/widgets/color_value.h"
 
-#include <QColorDialog>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 namespace kx {
-
-namespace {
-
-// Qt's own dialog rather than the desktop's, so it looks the same everywhere and tests can drive it.
-bool PickColor(int& color, QWidget* parent)
-{
-    const QColor start = ColorFromValue(color);
-    QColorDialog dialog(start.isValid() ? start : QColor(Qt::black), parent);
-    dialog.setObjectName(QStringLiteral("ColorDialog1"));
-    dialog.setWindowTitle(QStringLiteral(u"選擇顏色"));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    color = ColorToValue(dialog.selectedColor());
-    return true;
-}
-
-} // namespace
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent), color_(ColorNone)
 {
@@ -41,9 +23,10 @@ void ColorButton::SetColor(int color)
 
 void ColorButton::Choose()
 {
-    int color = color_;
-    if (!PickColor(color, this))
+    const std::optional<QColor> chosen = ChooseColor(ColorFromValue(color_), this);
+    if (!chosen)
         return;
+    const int color = ColorToValue(*chosen);
     SetColor(color);
     emit colorChosen(color);
 }

@@ -128,11 +128,14 @@ bool Run(SampleForm& form, std::function<void(TSetIMM_f&)> steps)
 }
 
 // Answers the colour dialog that the next click opens: picks color, or cancels when invalid.
-void WhenColorDialog(const QColor& color)
+// title, when given, gets the dialog's caption.
+void WhenColorDialog(const QColor& color, QString* title = nullptr)
 {
     WhenModalShownMatching([](QWidget* w) { return qobject_cast<QColorDialog*>(w) != nullptr; },
-                           [color](QWidget* w) {
+                           [color, title](QWidget* w) {
                                auto* dialog = qobject_cast<QColorDialog*>(w);
+                               if (title)
+                                   *title = dialog->windowTitle();
                                if (!color.isValid()) {
                                    dialog->reject();
                                    return;
@@ -360,8 +363,9 @@ private slots:
         form->FocusOn(form->edName);
         QColor editText;
         bool userSelected = false;
+        QString title;
         QVERIFY(Run(*form, [&](TSetIMM_f& d) {
-            WhenColorDialog(Qt::red);
+            WhenColorDialog(Qt::red, &title);
             Click(d.btLongColor);
             editText = d.edLongHint->palette().color(QPalette::Text);
             WhenColorDialog(Qt::blue);
@@ -371,6 +375,8 @@ private slots:
             Click(d.btFontColor);
             Click(d.btPost);
         }));
+        // The framework's colour dialog, in Chinese.
+        QCOMPARE(title, QStringLiteral(u"色彩"));
         QCOMPARE(editText, QColor(Qt::red));
         QVERIFY(userSelected);
         TKXControlIMM* record = form->imm->GetControlIMM(QStringLiteral("edName"), false);
