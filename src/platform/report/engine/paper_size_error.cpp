@@ -1,5 +1,7 @@
 #include "platform/report/engine/paper_size_error.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include "platform/report/model/report.h"
 
 #include <QtGlobal>
@@ -25,7 +27,7 @@ void ReportPaperSizeError(Report& report)
         report.OnPaperSizeErr(report);
         return;
     }
-    const QString message = QString::fromUtf16(kPaperSizeMessage);
+    const QString message = ReportText(QStringLiteral("report.paperSizeError"));
     if (DefaultNotice())
         DefaultNotice()(message);
     else

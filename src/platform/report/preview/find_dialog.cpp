@@ -1,5 +1,7 @@
 #include "platform/report/preview/find_dialog.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,18 +14,18 @@ namespace kx::report {
 FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FindTextDialog"));
-    setWindowTitle(QStringLiteral(u"尋找"));
+    setWindowTitle(ReportText(QStringLiteral("find.caption")));
     edText = new QLineEdit(this);
     edText->setObjectName(QStringLiteral("edText"));
     edText->setMinimumWidth(240);
-    ckCase = new QCheckBox(QStringLiteral(u"大小寫須相符"), this);
+    ckCase = new QCheckBox(ReportText(QStringLiteral("find.matchCase")), this);
     ckCase->setObjectName(QStringLiteral("ckCase"));
-    ckFromFirst = new QCheckBox(QStringLiteral(u"從第一頁開始"), this);
+    ckFromFirst = new QCheckBox(ReportText(QStringLiteral("find.fromFirst")), this);
     ckFromFirst->setObjectName(QStringLiteral("ckFromFirst"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral(u"確定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral(u"取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(ReportText(QStringLiteral("button.ok")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ReportText(QStringLiteral("button.cancel")));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Nothing to look for: OK stays off.
@@ -33,7 +35,7 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent)
             [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral(u"尋找內容:"), edText);
+    form->addRow(ReportText(QStringLiteral("find.text")), edText);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(ckCase);

@@ -1,5 +1,7 @@
 #include "platform/report/preview/report_preview.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include "platform/report/preview/find_dialog.h"
 #include "platform/report/preview/outline_pane.h"
 #include "platform/report/preview/page_view.h"
@@ -190,14 +192,15 @@ bool ReportPreview::Search(const MemoPosition& after, int fromPage)
     const PreparedReport* report = Report();
     MemoPosition hit;
     if (report && !searchText_.isEmpty()) {
-        const SearchNotice notice(QStringLiteral(u"尋找中..."), this);
+        const SearchNotice notice(ReportText(QStringLiteral("find.searching")), this);
         hit = FindMemoText(*report, searchText_, searchCase_, after, fromPage);
     }
     found_ = hit;
     view_->SetHighlight(hit);
     restartSearch_ = !hit.IsValid();
     if (!hit.IsValid()) {
-        QMessageBox::warning(this, QStringLiteral(u"尋找"), QStringLiteral(u"找不到字串!!"));
+        QMessageBox::warning(this, ReportText(QStringLiteral("find.caption")),
+                             ReportText(QStringLiteral("find.notFound")));
         return false;
     }
     view_->EnsureVisible(hit.page, MemoAt(*report, hit)->rect);

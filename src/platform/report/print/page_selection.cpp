@@ -1,5 +1,7 @@
 #include "platform/report/print/page_selection.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include "platform/report/export/page_range.h"
 
 #include <algorithm>
@@ -18,8 +20,8 @@ std::optional<std::vector<int>> SelectPages(int pageCount, const PrintOptions& o
     }
     if (pages->empty()) {
         if (error)
-            *error = options.printPages == PrintPages::Odd ? QStringLiteral(u"列印範圍內沒有奇數頁!")
-                                                           : QStringLiteral(u"列印範圍內沒有偶數頁!");
+            *error = options.printPages == PrintPages::Odd ? ReportText(QStringLiteral("print.noOddPages"))
+                                                           : ReportText(QStringLiteral("print.noEvenPages"));
         return std::nullopt;
     }
     if (options.reverse)

@@ -1,5 +1,7 @@
 #include "platform/report/print/printer_list.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -19,10 +21,7 @@ QString& ChosenPrinter()
 
 } // namespace
 
-QString NoPrinterMessage()
-{
-    return QStringLiteral(u"系統中沒有安裝任何印表機,無法列印!\r\n請先安裝印表機後再列印。");
-}
+QString NoPrinterMessage() { return ReportText(QStringLiteral("print.noPrinter")); }
 
 QStringList PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 

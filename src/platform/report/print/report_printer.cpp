@@ -1,5 +1,7 @@
 #include "platform/report/print/report_printer.h"
 
+#include "platform/report/texts/report_texts.h"
+
 #include "platform/report/print/page_selection.h"
 #include "platform/report/print/printer_list.h"
 #include "platform/report/print/sheet_layout.h"
@@ -88,13 +90,13 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
     const std::vector<Sheet> sheets = LayoutSheets(report, *pages, options.printMode, options.printOnPaper,
                                                    paper);
     if (sheets.empty())
-        return Failed(QStringLiteral(u"沒有可列印的頁次!"));
+        return Failed(ReportText(QStringLiteral("print.nothingToPrint")));
     const bool twoSided = IsTwoSided(options.duplex);
     const std::vector<int> order = ArrangeCopies(int(sheets.size()), options.copies, options.collate,
                                                  twoSided);
 
     if (!printer.isValid())
-        return Failed(QStringLiteral(u"印表機「%1」無法使用!").arg(printer.printerName()));
+        return Failed(ReportText(QStringLiteral("print.printerUnusable")).arg(printer.printerName()));
     // Copies and collating are laid out here, the same for every driver and for files.
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
@@ -109,8 +111,8 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (!printer.outputFileName().isEmpty())
-            return Failed(QStringLiteral(u"無法寫入列印檔「%1」!").arg(printer.outputFileName()));
-        return Failed(QStringLiteral(u"無法開始列印,請檢查印表機「%1」!").arg(printer.printerName()));
+            return Failed(ReportText(QStringLiteral("print.cannotWriteFile")).arg(printer.outputFileName()));
+        return Failed(ReportText(QStringLiteral("print.cannotStart")).arg(printer.printerName()));
     }
     const double dotsPerMm = printer.resolution() / kMmPerInch;
     int sent = 0;
@@ -121,7 +123,7 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
             SetPaper(printer, sheet);
             if (!printer.newPage()) {
                 painter.end();
-                return Failed(QStringLiteral(u"列印中斷,只送出 %1 頁!").arg(sent), sent);
+                return Failed(ReportText(QStringLiteral("print.interrupted")).arg(sent), sent);
             }
         }
         if (index != kBlankSheet)
@@ -130,7 +132,7 @@ PrintResult PrintReport(const PreparedReport& report, const PrintOptions& option
         ++sent;
     }
     if (!painter.end())
-        return Failed(QStringLiteral(u"列印未能完成!"), sent);
+        return Failed(ReportText(QStringLiteral("print.notFinished")), sent);
     return {true, QString(), sent};
 }
 
@@ -141,7 +143,7 @@ PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& opti
         return Failed(NoPrinterMessage());
     const QString name = printerName.isEmpty() ? CurrentPrinterName() : printerName;
     if (!PrinterNames().contains(name))
-        return Failed(QStringLiteral(u"找不到印表機「%1」!").arg(name));
+        return Failed(ReportText(QStringLiteral("print.printerNotFound")).arg(name));
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     return PrintReport(report, options, printer);
 }
