@@ -11,6 +11,7 @@ packages=(
   qt6-image-formats-plugins unrtf libreoffice-writer-nogui python3-openpyxl
   g++-mingw-w64-i686 clang-format
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl pkexec
+  cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
 missing=()
