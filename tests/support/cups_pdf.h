@@ -22,7 +22,8 @@ inline QString CupsPdfOutputDir()
     QString out = QStringLiteral("${HOME}/PDF");
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
     if (conf.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression line(QStringLiteral("^Out\\s+(\\S+)"), QRegularExpression::MultilineOption);
+        static const QRegularExpression line(QStringLiteral("^Out\\s+(\\S+)"),
+                                             QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = line.match(QString::fromUtf8(conf.readAll()));
         if (m.hasMatch())
             out = m.captured(1);
@@ -38,7 +39,8 @@ inline QString WaitForCupsPdf(const QString& titlePart, int timeoutMs = 30000)
     timer.start();
     qint64 lastSize = -1;
     while (timer.elapsed() < timeoutMs) {
-        const QFileInfoList files = QDir(CupsPdfOutputDir()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+        const QFileInfoList files =
+            QDir(CupsPdfOutputDir()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QFileInfo& f : files) {
             if (!f.fileName().contains(titlePart))
                 continue;
