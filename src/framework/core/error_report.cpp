@@ -2,6 +2,7 @@
 
 #include "framework/core/date_format.h"
 #include "framework/core/error_map.h"
+#include "framework/core/framework_settings.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/notice_window.h"
 #include "framework/core/session.h"
@@ -9,17 +10,14 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kx {
 
 QString OrgMsgText;
+std::function<void(const QString& text)> ErrorReportPreviewHook;
 
 namespace {
 
@@ -82,8 +80,8 @@ void SetFrameworkConnectionCloser(std::function<void()> closer) { ConnectionClos
 
 QString VendorFaxNumber()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KX_VENDOR_FAX");
-    return fromEnvironment.isEmpty() ? QString::fromLatin1(kDefaultVendorFax) : fromEnvironment;
+    return FrameworkSetting("KX_VENDOR_FAX", QStringLiteral("ErrorReport/VendorFax"),
+                            QString::fromLatin1(kDefaultVendorFax));
 }
 
 void AppException(const std::exception_ptr&, const QString& message)
@@ -159,30 +157,12 @@ void PrtClick(TMsg_f& dialog)
     // The company's name is not known to this program; the line stays for the vendor to fill.
     const QString text = ErrorReportText(LastFullReport(), QString(), CompCode, PrgId, UserCode,
                                          QDateTime::currentDateTime(), ErrorTextOf(dialog));
-    ShowErrorReportPreview(text);
-}
-
-void ShowErrorReportPreview(const QString& text)
-{
-    QDialog preview(QApplication::activeModalWidget());
-    preview.setObjectName(QStringLiteral("ErrorReportPreview"));
-    preview.setWindowTitle(QStringLiteral(u"列印預覽"));
-    preview.resize(640, 480);
-    auto* layout = new QVBoxLayout(&preview);
-    auto* view = new QPlainTextEdit(&preview);
-    view->setObjectName(QStringLiteral("mmERROR"));
-    view->setReadOnly(true);
-    QFont font(QStringLiteral(u"細明體"));
-    font.setPixelSize(16);
-    view->setFont(font);
-    view->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    layout->addWidget(view);
-    auto* buttons = new QDialogButtonBox(&preview);
-    QPushButton* close = buttons->addButton(QStringLiteral(u"關閉"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("btClose"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &preview, &QDialog::reject);
-    layout->addWidget(buttons);
-    preview.exec();
+    if (ErrorReportPreviewHook) {
+        ErrorReportPreviewHook(text);
+        return;
+    }
+    ShowMsg(QStringLiteral("W"), QStringLiteral(u"無法列印錯誤報告"),
+            QStringLiteral(u"本程式未載入報表輸出功能。"), QStringLiteral("001"));
 }
 
 } // namespace kx

@@ -24,7 +24,8 @@ bool ErrorWindowOpen();
 // sets it when it opens the connection; without it there is nothing to close.
 void SetFrameworkConnectionCloser(std::function<void()> closer);
 
-// The vendor's fax number printed in the report's header; KX_VENDOR_FAX overrides the default.
+// The vendor's fax number printed in the report's header: the setting ErrorReport/VendorFax of
+// KXFramework.ini, or KX_VENDOR_FAX, over the built-in number.
 QString VendorFaxNumber();
 
 // The text of the printed error report; lines are separated by CR LF. Without fullReport it is
@@ -33,8 +34,8 @@ QString ErrorReportText(bool fullReport, const QString& companyName, const QStri
                         const QString& prgId, const QString& userCode, const QDateTime& now,
                         const QString& errorText);
 
-// Shows the report text for printing. The report output replaces this simple viewer; it will
-// show the report under the program id "SYS_ERR" with the print right granted.
-void ShowErrorReportPreview(const QString& text);
+// Shows the report text in the report preview, from which the user prints it. The report output
+// installs it at start-up; without it the print button says that printing is not available.
+extern std::function<void(const QString& text)> ErrorReportPreviewHook;
 
 } // namespace kx

@@ -405,19 +405,8 @@ void TestErrorReport::printShowsTheReportOfAMappedError()
     WriteMap(ExeDir, kAccessViolationMap);
     QString report;
     bool stillOpen = false;
+    ErrorReportPreviewHook = [&](const QString& text) { report = QString(text).replace(u"\r\n"_s, u"\n"_s); };
     test::WhenModalShown([&](QWidget* w) {
-        auto* timer = new QTimer(w);
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == u"ErrorReportPreview") {
-                timer->stop();
-                if (auto* text = modal->findChild<QPlainTextEdit*>(u"mmERROR"_s))
-                    report = text->toPlainText();
-                modal->close();
-            }
-        });
-        timer->start();
         Click(w, u"列印"_s);
         stillOpen = w->isVisible();
         Click(w, u"繼續"_s);
@@ -427,6 +416,7 @@ void TestErrorReport::printShowsTheReportOfAMappedError()
     QVERIFY(stillOpen);
     // the report carries what the window showed: the friendly text and the original message
     QVERIFY2(report.endsWith(u"錯誤訊息：\n程式錯誤\n"_s + kAccessViolation), qPrintable(report));
+    ErrorReportPreviewHook = {};
 }
 
 void TestErrorReport::reportText()
@@ -450,9 +440,17 @@ void TestErrorReport::reportText()
     QCOMPARE(ErrorReportText(false, u"中華公司"_s, u"001"_s, u"ORD010"_s, u"ZENKA"_s, when, u"raw"_s),
              u"raw"_s);
 
+    // The number is a setting of the site's KXFramework.ini; the environment overrides it.
+    {
+        QFile ini(ExeDir + u"/KXFramework.ini"_s);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[ErrorReport]\nVendorFax=(07)555-0101\n");
+    }
+    QVERIFY(ErrorReportText(true, {}, {}, {}, {}, when, {}).contains(u"傳真：(07)555-0101"_s));
     qputenv("KX_VENDOR_FAX", "(04)1234-5678");
     QVERIFY(ErrorReportText(true, {}, {}, {}, {}, when, {}).contains(u"傳真：(04)1234-5678"_s));
     qunsetenv("KX_VENDOR_FAX");
+    QFile::remove(ExeDir + u"/KXFramework.ini"_s);
 
     // started without a date format, the date is still written
     ShortDateFormat.clear();

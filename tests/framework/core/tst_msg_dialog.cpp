@@ -1,3 +1,4 @@
+#include "framework/core/error_report.h"
 #include "framework/core/kind_icons.h"
 #include "framework/core/msg_dialog.h"
 
@@ -415,24 +416,21 @@ void TestMsgDialog::printKeepsTheDialogOpen()
     QFETCH(QStringList, captions);
 
     Seen s;
-    QString previewText, previewTitle;
+    QString previewText;
     bool openAfterPrint = false;
+    ErrorReportPreviewHook = [&](const QString& text) {
+        previewText = QString(text).replace(u"\r\n"_s, u"\n"_s);
+    };
     Drive([&](TMsg_f* d) {
         s = Snapshot(d);
-        WhenModalNamed(u"ErrorReportPreview"_s, [&](QWidget* preview) {
-            previewTitle = preview->windowTitle();
-            if (auto* text = preview->findChild<QPlainTextEdit*>(u"mmERROR"_s))
-                previewText = text->toPlainText();
-            preview->close();
-        });
         Click(d, u"列印"_s);
         openAfterPrint = d->isVisible();
         QTest::keyClick(d, Qt::Key_Escape);
     });
     QCOMPARE(ShowMsg(u"X"_s, u"List index out of bounds (5)"_s, QString(), QString(), 0, 0, fullReport), 2);
     QCOMPARE(s.buttons, captions);
+    ErrorReportPreviewHook = {};
     QVERIFY(openAfterPrint);
-    QCOMPARE(previewTitle, u"列印預覽"_s);
     if (fullReport) {
         QVERIFY(previewText.contains(u"Korvex"_s));
         QVERIFY(previewText.endsWith(u"錯誤訊息：\nList index out of bounds (5)"_s));
