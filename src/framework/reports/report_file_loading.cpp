@@ -41,7 +41,8 @@ QString LoadReportFile(report::Report& report, bool loadTitle, bool loadSignOff)
     try {
         report.LoadFromFile(fileName);
     } catch (const report::TemplateError& error) {
-        Fail(QStringLiteral(u"報表檔無法讀取"), error.Message());
+        Fail(QStringLiteral(u"報表檔無法讀取"),
+             error.Message() + QStringLiteral(u"\r\n請洽詢電腦公司協助處理!"));
     }
 
     RptRights.ShowPrice = HasRight(9, false);
