@@ -11,6 +11,7 @@ struct DecimalSettings {
     int PTI = 2; // prices
     int MTI = 2; // amounts
     int UTI = 6; // unit costs
+    int ACMTI = 0; // accounting amounts
     int Digits = 11; // digits of a numeric entry
     QString CodeMask = QStringLiteral("*6[@]"); // picture of a short code entry
 };
