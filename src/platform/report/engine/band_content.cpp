@@ -6,6 +6,7 @@
 #include "platform/report/model/band.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
+#include "platform/report/model/ole_view.h"
 #include "platform/report/model/picture_view.h"
 #include "platform/report/model/shape_view.h"
 #include "platform/report/render/page_renderer.h"
@@ -40,7 +41,7 @@ void AddPolygon(PreparedBand& out, const ShapeView& shape, const std::vector<QPo
 
 } // namespace
 
-BandContent::BandContent(ScriptEngine& script) : script_(script) { }
+BandContent::BandContent(ScriptEngine& script) : script_(script), documents_(measure_) { }
 
 const std::vector<BandContent::Part>& BandContent::PartsOf(const ReportObject& key, const QString& text,
                                                            const Band& owner)
@@ -107,28 +108,59 @@ PreparedBand BandContent::Build(Band& band, int dataRow, double widthMm)
     out.type = band.Type();
     out.exportClass = band.KXExportClass;
     out.dataRow = dataRow;
+    std::vector<Pending> pending;
     double bottom = band.height;
     for (View* view : band.Views()) {
         script_.BeforePrint(*view);
         if (view->visible) {
-            if (auto* memo = dynamic_cast<MemoView*>(view))
-                AddMemo(*memo, band, out, bottom);
-            else if (auto* picture = dynamic_cast<PictureView*>(view))
-                AddPicture(*picture, band, out);
-            else if (auto* line = dynamic_cast<LineView*>(view))
-                AddLine(out, line->Name(), line->Line().p1(), line->Line().p2(), line->lineWidth, line->color,
-                        line->style);
-            else if (auto* shape = dynamic_cast<ShapeView*>(view))
-                AddShape(*shape, out);
+            Pending item;
+            item.view = view;
+            item.align = view->align;
+            // Across the band now: widths decide where memo texts wrap and so their heights.
+            item.rect = View::AlignInBand(view->align, view->Rect(), QSizeF(widthMm, band.height));
+            item.rect.moveTop(view->top);
+            if (auto* memo = dynamic_cast<MemoView*>(view)) {
+                item.content = MakeMemo(*memo, band, item.rect);
+                if (memo->stretch) {
+                    const bool vertical = item.align == BandAlign::baBottom
+                        || item.align == BandAlign::baClient;
+                    bottom = std::max(bottom, vertical ? item.rect.height() : item.rect.bottom());
+                }
+            } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
+                item.content = MakePicture(*picture, band);
+            }
+            pending.push_back(std::move(item));
         }
         script_.AfterPrint(*view);
     }
     const double height = band.stretch ? std::max(band.height, bottom) : band.height;
+    for (Pending& item : pending)
+        Place(item, QSizeF(widthMm, height), out);
     out.rect = QRectF(0, 0, widthMm, height);
     return out;
 }
 
-void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, double& bottom)
+void BandContent::Place(Pending& item, const QSizeF& bandSize, PreparedBand& out)
+{
+    const QRectF r = View::AlignInBand(item.align, item.rect, bandSize);
+    if (item.content) {
+        if (auto* memo = std::get_if<PreparedMemo>(&*item.content))
+            memo->rect = r;
+        else if (auto* picture = std::get_if<PreparedPicture>(&*item.content))
+            picture->rect = PictureRect(*static_cast<const PictureView*>(item.view), picture->image, r);
+        out.objects.push_back(std::move(*item.content));
+    } else if (auto* line = dynamic_cast<const LineView*>(item.view)) {
+        AddLine(out, line->Name(), r.topLeft(), r.bottomRight(), line->lineWidth, line->color, line->style);
+    } else if (auto* shape = dynamic_cast<const ShapeView*>(item.view)) {
+        AddShape(*shape, r, out);
+    } else if (auto* ole = dynamic_cast<const OleView*>(item.view)) {
+        documents_.Add(*ole, r, out);
+    }
+}
+
+// rect: the memo's place, aligned across the band; it takes the memo's automatic width and
+// stretched height.
+PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rect)
 {
     PreparedMemo prepared;
     prepared.name = memo.Name();
@@ -143,7 +175,7 @@ void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, d
         else
             lastTexts_.insert(&memo, prepared.text);
     }
-    memo.RecordDesignBounds(memo.left, memo.width);
+    memo.RecordDesignBounds(rect.left(), rect.width());
     prepared.desLeftMm = memo.FDesLeft();
     prepared.desWidthMm = memo.FDesWidth();
     prepared.format = memo.FirstFormat();
@@ -154,20 +186,24 @@ void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, d
     prepared.wordWrap = memo.wordWrap && !memo.autoWidth;
     prepared.frame = memo.frame;
 
-    QRectF rect = memo.Rect();
-    if (memo.autoWidth)
-        rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
+    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient) {
+        const double width = measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm;
+        // Still against the band edge it is aligned to, or around the same centre.
+        if (memo.align == BandAlign::baRight)
+            rect.setLeft(rect.right() - width);
+        else if (memo.align == BandAlign::baCenter)
+            rect.setLeft(rect.center().x() - width / 2);
+        rect.setWidth(width);
+    }
     if (memo.stretch) {
         const double textHeight = measure_.Height(prepared.text, memo.font, rect.width() - 2 * kMemoGapXMm,
                                                   prepared.wordWrap);
-        rect.setHeight(std::max(memo.height, textHeight + 2 * kMemoGapYMm));
-        bottom = std::max(bottom, rect.bottom());
+        rect.setHeight(std::max(rect.height(), textHeight + 2 * kMemoGapYMm));
     }
-    prepared.rect = rect;
-    out.objects.emplace_back(std::move(prepared));
+    return prepared;
 }
 
-void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBand& out)
+PreparedPicture BandContent::MakePicture(PictureView& picture, const Band& band)
 {
     PreparedPicture prepared;
     prepared.name = picture.Name();
@@ -179,19 +215,23 @@ void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBan
             : picture.fileLink;
         prepared.image = LoadImage(path.trimmed());
     }
-    QRectF rect = picture.Rect();
-    // Not stretched: the picture at its own size, in the frame's corner or centre.
-    if (!picture.stretched && !prepared.image.isNull()) {
-        const double dpmX = prepared.image.dotsPerMeterX() > 0 ? prepared.image.dotsPerMeterX() : 96 / 0.0254;
-        const double dpmY = prepared.image.dotsPerMeterY() > 0 ? prepared.image.dotsPerMeterY() : 96 / 0.0254;
-        const QSizeF size(prepared.image.width() / dpmX * 1000, prepared.image.height() / dpmY * 1000);
-        const QPointF at = picture.center ? rect.center() - QPointF(size.width() / 2, size.height() / 2)
-                                          : rect.topLeft();
-        rect = QRectF(at, size);
+    // Not stretched: the picture at its own size, placed by PictureRect.
+    if (!picture.stretched && !prepared.image.isNull())
         prepared.keepAspect = false;
-    }
-    prepared.rect = rect;
-    out.objects.emplace_back(std::move(prepared));
+    return prepared;
+}
+
+QRectF BandContent::PictureRect(const PictureView& picture, const QImage& image, const QRectF& frame)
+{
+    if (picture.stretched || image.isNull())
+        return frame;
+    // At the image's own size, in the frame's corner or centre.
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+    const QSizeF size(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
+    const QPointF at = picture.center ? frame.center() - QPointF(size.width() / 2, size.height() / 2)
+                                      : frame.topLeft();
+    return QRectF(at, size);
 }
 
 QImage BandContent::LoadImage(const QString& path)
@@ -206,9 +246,8 @@ QImage BandContent::LoadImage(const QString& path)
 
 // Prepared pages know memos, pictures and lines: rectangles become framed empty memos, the
 // other shapes their outlines.
-void BandContent::AddShape(const ShapeView& shape, PreparedBand& out)
+void BandContent::AddShape(const ShapeView& shape, const QRectF& r, PreparedBand& out)
 {
-    const QRectF r = shape.Rect();
     switch (shape.shape) {
     case ShapeKind::Rectangle:
     case ShapeKind::RoundRectangle: {
