@@ -7,6 +7,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 
 namespace kx::report {
 
@@ -14,8 +15,8 @@ namespace {
 
 QImage ThemeIcon(const QMimeType& type, int side)
 {
-    // Theme icons need the application's platform; without one there is no theme to ask.
-    if (!qGuiApp || !type.isValid())
+    // Theme icons need the application's platform and its thread; elsewhere we draw our own.
+    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread() || !type.isValid())
         return {};
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
         if (name.isEmpty() || !QIcon::hasThemeIcon(name))
