@@ -122,6 +122,7 @@ private slots:
     void viewsAlignInTheirBand_data();
     void viewsAlignInTheirBand();
     void bottomAndClientFollowAStretchedBand();
+    void viewsPrintAsTheirEventsLeftThem();
     void dataBandWithoutDatasetPrintsOnce();
     void paperSizeGuard_data();
     void paperSizeGuard();
@@ -533,6 +534,38 @@ void TestReportEngine::bottomAndClientFollowAStretchedBand()
     const QRectF signRect = MemoIn(band, QStringLiteral("mmSign"))->rect.translated(-origin);
     QVERIFY(signRect.height() > 6);
     QCOMPARE(signRect.bottom(), height);
+}
+
+// A view prints as its before-print event left it, even when its after-print event undoes the
+// change and the band is placed later.
+void TestReportEngine::viewsPrintAsTheirEventsLeftThem()
+{
+    Report report;
+    ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
+    Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 20);
+    auto* rule = title->Add<LineView>(QStringLiteral("lnRule"));
+    rule->SetRect({0, 0, 50, 0});
+    rule->align = BandAlign::baWidth;
+    auto* box = title->Add<ShapeView>(QStringLiteral("shBox"));
+    box->SetRect({0, 0, 10, 10});
+    box->align = BandAlign::baRight;
+    report.script = QStringLiteral(R"JS(
+function lnRuleOnBeforePrint(Sender) { Sender.Top = 3; }
+function lnRuleOnAfterPrint(Sender) { Sender.Top = 0; }
+function shBoxOnBeforePrint(Sender) { Sender.Width = 30; }
+function shBoxOnAfterPrint(Sender) { Sender.Width = 10; }
+)JS");
+
+    PreparedReport out;
+    ReportEngine engine(report);
+    QVERIFY(engine.Prepare(out));
+    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const QPointF origin = band.rect.topLeft();
+    const auto* drawn = std::get_if<PreparedLine>(&band.objects.at(0));
+    QVERIFY(drawn);
+    QCOMPARE(drawn->from - origin, QPointF(0, 3));
+    QCOMPARE(drawn->to - origin, QPointF(190, 3));
+    QCOMPARE(MemoIn(band, QStringLiteral("shBox"))->rect.translated(-origin), QRectF(160, 0, 30, 10));
 }
 
 void TestReportEngine::dataBandWithoutDatasetPrintsOnce()

@@ -108,57 +108,84 @@ PreparedBand BandContent::Build(Band& band, int dataRow, double widthMm)
     out.type = band.Type();
     out.exportClass = band.KXExportClass;
     out.dataRow = dataRow;
-    std::vector<Pending> pending;
+    const QSizeF designed(widthMm, band.height);
+    // Views at the band's bottom or filling it follow the band's final height, which the
+    // stretching memos decide: placed against the designed height first, moved at the end.
+    struct Vertical {
+        size_t begin, end;
+        BandAlign align;
+        QRectF frame;
+    };
+    std::vector<Vertical> vertical;
     double bottom = band.height;
     for (View* view : band.Views()) {
         script_.BeforePrint(*view);
         if (view->visible) {
-            Pending item;
-            item.view = view;
-            item.align = view->align;
-            // Across the band now: widths decide where memo texts wrap and so their heights.
-            item.rect = View::AlignInBand(view->align, view->Rect(), QSizeF(widthMm, band.height));
-            item.rect.moveTop(view->top);
+            const size_t begin = out.objects.size();
+            const BandAlign align = view->align;
+            QRectF frame = View::AlignInBand(align, view->Rect(), designed);
             if (auto* memo = dynamic_cast<MemoView*>(view)) {
-                item.content = MakeMemo(*memo, band, item.rect);
-                if (memo->stretch) {
-                    const bool vertical = item.align == BandAlign::baBottom
-                        || item.align == BandAlign::baClient;
-                    bottom = std::max(bottom, vertical ? item.rect.height() : item.rect.bottom());
-                }
+                PreparedMemo prepared = MakeMemo(*memo, band, frame);
+                const bool onBottom = align == BandAlign::baBottom || align == BandAlign::baClient;
+                if (memo->stretch)
+                    bottom = std::max(bottom, onBottom ? frame.height() : frame.bottom());
+                // Once more: the automatic width or the stretched height moved its edges.
+                frame = View::AlignInBand(align, frame, designed);
+                prepared.rect = frame;
+                out.objects.emplace_back(std::move(prepared));
             } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
-                item.content = MakePicture(*picture, band);
+                PreparedPicture prepared = MakePicture(*picture, band);
+                prepared.rect = PictureRect(*picture, prepared.image, frame);
+                out.objects.emplace_back(std::move(prepared));
+            } else if (auto* line = dynamic_cast<LineView*>(view)) {
+                AddLine(out, line->Name(), frame.topLeft(), frame.bottomRight(), line->lineWidth, line->color,
+                        line->style);
+            } else if (auto* shape = dynamic_cast<ShapeView*>(view)) {
+                AddShape(*shape, frame, out);
+            } else if (auto* ole = dynamic_cast<OleView*>(view)) {
+                documents_.Add(*ole, frame, out);
             }
-            pending.push_back(std::move(item));
+            if (align == BandAlign::baBottom || align == BandAlign::baClient)
+                vertical.push_back({begin, out.objects.size(), align, frame});
         }
         script_.AfterPrint(*view);
     }
     const double height = band.stretch ? std::max(band.height, bottom) : band.height;
-    for (Pending& item : pending)
-        Place(item, QSizeF(widthMm, height), out);
+    for (const Vertical& v : vertical) {
+        const QRectF final = View::AlignInBand(v.align, v.frame, QSizeF(widthMm, height));
+        for (size_t i = v.begin; i < v.end; ++i)
+            Reframe(out.objects[i], v.frame, final);
+    }
     out.rect = QRectF(0, 0, widthMm, height);
     return out;
 }
 
-void BandContent::Place(Pending& item, const QSizeF& bandSize, PreparedBand& out)
+// Moves an object made for one frame into another of the same width: what filled the frame
+// fills the new one; parts of it (an icon, a picture at its own size) keep their size and move
+// in proportion.
+void BandContent::Reframe(PreparedObject& object, const QRectF& from, const QRectF& to)
 {
-    const QRectF r = View::AlignInBand(item.align, item.rect, bandSize);
-    if (item.content) {
-        if (auto* memo = std::get_if<PreparedMemo>(&*item.content))
-            memo->rect = r;
-        else if (auto* picture = std::get_if<PreparedPicture>(&*item.content))
-            picture->rect = PictureRect(*static_cast<const PictureView*>(item.view), picture->image, r);
-        out.objects.push_back(std::move(*item.content));
-    } else if (auto* line = dynamic_cast<const LineView*>(item.view)) {
-        AddLine(out, line->Name(), r.topLeft(), r.bottomRight(), line->lineWidth, line->color, line->style);
-    } else if (auto* shape = dynamic_cast<const ShapeView*>(item.view)) {
-        AddShape(*shape, r, out);
-    } else if (auto* ole = dynamic_cast<const OleView*>(item.view)) {
-        documents_.Add(*ole, r, out);
+    if (from == to)
+        return;
+    const double sy = from.height() > 0 ? to.height() / from.height() : 1;
+    const auto mapY = [&](double y) { return to.top() + (y - from.top()) * sy; };
+    const auto mapRect = [&](QRectF& r) {
+        if (r == from)
+            r = to;
+        else
+            r.moveTop(mapY(r.top()));
+    };
+    if (auto* memo = std::get_if<PreparedMemo>(&object)) {
+        mapRect(memo->rect);
+    } else if (auto* picture = std::get_if<PreparedPicture>(&object)) {
+        mapRect(picture->rect);
+    } else if (auto* line = std::get_if<PreparedLine>(&object)) {
+        line->from.setY(mapY(line->from.y()));
+        line->to.setY(mapY(line->to.y()));
     }
 }
 
-// rect: the memo's place, aligned across the band; it takes the memo's automatic width and
+// rect: the memo's place, aligned in the band; it takes the memo's automatic width and
 // stretched height.
 PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rect)
 {
@@ -186,15 +213,9 @@ PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rec
     prepared.wordWrap = memo.wordWrap && !memo.autoWidth;
     prepared.frame = memo.frame;
 
-    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient) {
-        const double width = measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm;
-        // Still against the band edge it is aligned to, or around the same centre.
-        if (memo.align == BandAlign::baRight)
-            rect.setLeft(rect.right() - width);
-        else if (memo.align == BandAlign::baCenter)
-            rect.setLeft(rect.center().x() - width / 2);
-        rect.setWidth(width);
-    }
+    // A memo as wide as its band does not follow its text.
+    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient)
+        rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
     if (memo.stretch) {
         const double textHeight = measure_.Height(prepared.text, memo.font, rect.width() - 2 * kMemoGapXMm,
                                                   prepared.wordWrap);

@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
-#include <optional>
 #include <vector>
 
 namespace kx::report {
@@ -24,7 +23,6 @@ class PictureView;
 class ReportObject;
 class ScriptEngine;
 class ShapeView;
-class View;
 
 class BandContent {
 public:
@@ -51,21 +49,12 @@ private:
         std::vector<Part> parts;
     };
 
-    // A view as its print event left it: its content made, its place in the band not yet final
-    // (alignment to the bottom needs the band's height, which the stretching memos decide).
-    struct Pending {
-        const View* view = nullptr;
-        BandAlign align = BandAlign::baNone;
-        QRectF rect; // aligned across the band; height the view's own, stretched
-        std::optional<PreparedObject> content; // memos and pictures
-    };
-
     const std::vector<Part>& PartsOf(const ReportObject& key, const QString& text, const Band& owner);
     QString Evaluate(const ReportObject& key, const QString& text, const Band& owner, const MemoView* memo,
                      QVariant* firstValue);
     PreparedMemo MakeMemo(MemoView& memo, const Band& band, QRectF& rect);
     PreparedPicture MakePicture(PictureView& picture, const Band& band);
-    void Place(Pending& pending, const QSizeF& bandSize, PreparedBand& out);
+    static void Reframe(PreparedObject& object, const QRectF& from, const QRectF& to);
     static QRectF PictureRect(const PictureView& picture, const QImage& image, const QRectF& frame);
     void AddShape(const ShapeView& shape, const QRectF& r, PreparedBand& out);
     QImage LoadImage(const QString& path);
