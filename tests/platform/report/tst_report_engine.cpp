@@ -119,6 +119,10 @@ private slots:
     void stretchingMemosGrowTheirBand();
     void childBandsNewPagesAndRepeatedValues();
     void autoWidthKeepsDesignBounds();
+    void viewsAlignInTheirBand_data();
+    void viewsAlignInTheirBand();
+    void bottomAndClientFollowAStretchedBand();
+    void viewsPrintAsTheirEventsLeftThem();
     void dataBandWithoutDatasetPrintsOnce();
     void paperSizeGuard_data();
     void paperSizeGuard();
@@ -432,6 +436,136 @@ void TestReportEngine::autoWidthKeepsDesignBounds()
     QVERIFY(!w->wordWrap);
     QCOMPARE(wide->FDesWidth(), 10.0);
     QCOMPARE(n->desWidthMm, 50.0);
+}
+
+void TestReportEngine::viewsAlignInTheirBand_data()
+{
+    QTest::addColumn<BandAlign>("align");
+    QTest::addColumn<QRectF>("expected"); // in the band; the band is 180 wide, 20 high
+    QTest::newRow("none") << BandAlign::baNone << QRectF(30, 4, 40, 6);
+    QTest::newRow("left") << BandAlign::baLeft << QRectF(0, 4, 40, 6);
+    QTest::newRow("right") << BandAlign::baRight << QRectF(140, 4, 40, 6);
+    QTest::newRow("center") << BandAlign::baCenter << QRectF(70, 4, 40, 6);
+    QTest::newRow("width") << BandAlign::baWidth << QRectF(0, 4, 180, 6);
+    QTest::newRow("bottom") << BandAlign::baBottom << QRectF(30, 14, 40, 6);
+    QTest::newRow("client") << BandAlign::baClient << QRectF(0, 0, 180, 20);
+}
+
+// Every kind of view takes the same place; the band is as wide as the printable width, not
+// the paper.
+void TestReportEngine::viewsAlignInTheirBand()
+{
+    QFETCH(BandAlign, align);
+    QFETCH(QRectF, expected);
+    Report report;
+    ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
+    page->leftMargin = 20;
+    Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 20);
+    MemoView* memo = AddMemo(title, QStringLiteral("mmTitle"), QStringLiteral("Title"), {30, 4, 40, 6});
+    memo->align = align;
+    auto* line = title->Add<LineView>(QStringLiteral("Line1"));
+    line->SetRect({30, 4, 40, 6});
+    line->align = align;
+    auto* picture = title->Add<PictureView>(QStringLiteral("Picture1"));
+    picture->SetRect({30, 4, 40, 6});
+    picture->align = align;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    picture->SetImage(image);
+
+    PreparedReport out;
+    ReportEngine engine(report);
+    QVERIFY(engine.Prepare(out));
+    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    QCOMPARE(band.rect, QRectF(20, 10, 180, 20));
+    const QPointF origin = band.rect.topLeft();
+    QCOMPARE(MemoIn(band, QStringLiteral("mmTitle"))->rect.translated(-origin), expected);
+    const auto* drawn = std::get_if<PreparedLine>(&band.objects.at(1));
+    QVERIFY(drawn);
+    QCOMPARE(QRectF(drawn->from, drawn->to).translated(-origin), expected);
+    const auto* shown = std::get_if<PreparedPicture>(&band.objects.at(2));
+    QVERIFY(shown);
+    QCOMPARE(shown->rect.translated(-origin), expected);
+    // Alignment is the engine's doing; the template keeps its own geometry.
+    QCOMPARE(memo->Rect(), QRectF(30, 4, 40, 6));
+}
+
+void TestReportEngine::bottomAndClientFollowAStretchedBand()
+{
+    Report report;
+    ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
+    Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 10);
+    title->stretch = true;
+    MemoView* note = AddMemo(title, QStringLiteral("mmNote"),
+                             QStringLiteral("a remark long enough to wrap over several lines of this memo"),
+                             {0, 0, 25, 6});
+    note->stretch = true;
+    auto* box = title->Add<ShapeView>(QStringLiteral("shBox"));
+    box->align = BandAlign::baClient;
+    auto* rule = title->Add<LineView>(QStringLiteral("lnBottom"));
+    rule->SetRect({0, 0, 50, 0});
+    rule->align = BandAlign::baBottom;
+    // Aligned right after taking its text's width; at the bottom with its own stretched height.
+    MemoView* total = AddMemo(title, QStringLiteral("mmTotal"), QStringLiteral("Total 1,234.00"),
+                              {0, 0, 5, 4});
+    total->autoWidth = true;
+    total->align = BandAlign::baRight;
+    MemoView* sign = AddMemo(title, QStringLiteral("mmSign"), QStringLiteral("signed by\nthe manager"),
+                             {60, 0, 40, 3});
+    sign->stretch = true;
+    sign->align = BandAlign::baBottom;
+
+    PreparedReport out;
+    ReportEngine engine(report);
+    QVERIFY(engine.Prepare(out));
+    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const double height = band.rect.height();
+    QVERIFY2(height > 15, qPrintable(QString::number(height)));
+    QCOMPARE(height, MemoIn(band, QStringLiteral("mmNote"))->rect.height());
+    const QPointF origin = band.rect.topLeft();
+    QCOMPARE(MemoIn(band, QStringLiteral("shBox"))->rect.translated(-origin), QRectF(0, 0, 190, height));
+    const auto* drawn = std::get_if<PreparedLine>(&band.objects.at(2));
+    QVERIFY(drawn);
+    QCOMPARE(drawn->from - origin, QPointF(0, height));
+    QCOMPARE(drawn->to - origin, QPointF(50, height));
+    const QRectF totalRect = MemoIn(band, QStringLiteral("mmTotal"))->rect.translated(-origin);
+    QVERIFY(totalRect.width() > 15);
+    QCOMPARE(totalRect.right(), 190.0);
+    const QRectF signRect = MemoIn(band, QStringLiteral("mmSign"))->rect.translated(-origin);
+    QVERIFY(signRect.height() > 6);
+    QCOMPARE(signRect.bottom(), height);
+}
+
+// A view prints as its before-print event left it, even when its after-print event undoes the
+// change and the band is placed later.
+void TestReportEngine::viewsPrintAsTheirEventsLeftThem()
+{
+    Report report;
+    ReportPage* page = report.AddReportPage(QStringLiteral("Page1"));
+    Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 20);
+    auto* rule = title->Add<LineView>(QStringLiteral("lnRule"));
+    rule->SetRect({0, 0, 50, 0});
+    rule->align = BandAlign::baWidth;
+    auto* box = title->Add<ShapeView>(QStringLiteral("shBox"));
+    box->SetRect({0, 0, 10, 10});
+    box->align = BandAlign::baRight;
+    report.script = QStringLiteral(R"JS(
+function lnRuleOnBeforePrint(Sender) { Sender.Top = 3; }
+function lnRuleOnAfterPrint(Sender) { Sender.Top = 0; }
+function shBoxOnBeforePrint(Sender) { Sender.Width = 30; }
+function shBoxOnAfterPrint(Sender) { Sender.Width = 10; }
+)JS");
+
+    PreparedReport out;
+    ReportEngine engine(report);
+    QVERIFY(engine.Prepare(out));
+    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const QPointF origin = band.rect.topLeft();
+    const auto* drawn = std::get_if<PreparedLine>(&band.objects.at(0));
+    QVERIFY(drawn);
+    QCOMPARE(drawn->from - origin, QPointF(0, 3));
+    QCOMPARE(drawn->to - origin, QPointF(190, 3));
+    QCOMPARE(MemoIn(band, QStringLiteral("shBox"))->rect.translated(-origin), QRectF(160, 0, 30, 10));
 }
 
 void TestReportEngine::dataBandWithoutDatasetPrintsOnce()

@@ -2,6 +2,8 @@
 // variables by category, dataset bindings and the memo's helpers.
 #include "platform/report/model/report_model.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kx::report;
@@ -19,13 +21,15 @@ private slots:
     void memoFormatsAlignmentAndDesignBounds();
     void childBandLink();
     void pictureRejectsDataThatIsNoPng();
+    void protectedObjectsAndTheirHoldersAreNotDeleted();
+    void embeddedDocumentLoadsFromFile();
 };
 
 void ReportModelTest::registryCreatesEveryTypeAndKindsNest()
 {
     const ObjectRegistry& registry = ReportObjectTypes();
     const QStringList names = registry.TypeNames();
-    QCOMPARE(names.size(), 2 + 12 + 4);
+    QCOMPARE(names.size(), 2 + 12 + 5);
     QVERIFY(!registry.Create(u"Memo"_s));
     QVERIFY(!registry.Create(u"report"_s));
 
@@ -270,6 +274,75 @@ void ReportModelTest::pictureRejectsDataThatIsNoPng()
     picture.SetImage(image);
     picture.SetImage(QImage());
     QVERIFY(picture.ImageData().isEmpty());
+}
+
+void ReportModelTest::protectedObjectsAndTheirHoldersAreNotDeleted()
+{
+    Report report;
+    report.AddDataPage();
+    ReportPage* page = report.AddReportPage(u"Page1"_s);
+    Band* header = page->AddBand(BandType::PageHeader, u"PageHeader1"_s);
+    Band* footer = page->AddBand(BandType::PageFooter, u"PageFooter1"_s);
+    auto* title = header->Add<MemoView>(u"mmReportTitle"_s);
+    auto* signin = footer->Add<MemoView>(u"mmNoteSignin"_s);
+    footer->Add<LineView>(u"Line1"_s);
+    header->SetDontDelete(true);
+    signin->SetDontDelete(true);
+
+    // Refused: nothing changes, not even inside the object.
+    for (ReportObject* refused :
+         std::initializer_list<ReportObject*>{header, signin, footer, page, &report, nullptr}) {
+        QVERIFY(!DeleteObject(refused));
+    }
+    QCOMPARE(report.FindObject(u"PageHeader1"_s), header);
+    QCOMPARE(header->ChildCount(), 1);
+    QCOMPARE(footer->ChildCount(), 2);
+    QCOMPARE(report.PageCount(), 2);
+
+    // An unprotected object inside a protected band may go.
+    QVERIFY(DeleteObject(title));
+    QCOMPARE(report.FindObject(u"mmReportTitle"_s), nullptr);
+    QVERIFY(DeleteObject(report.FindObject(u"Line1"_s)));
+    QCOMPARE(footer->ChildCount(), 1);
+
+    // Once the protection is taken off, the holders go too.
+    signin->SetDontDelete(false);
+    QVERIFY(DeleteObject(footer));
+    QCOMPARE(report.FindObject(u"mmNoteSignin"_s), nullptr);
+    QVERIFY(!DeleteObject(page)); // still holds the protected header
+    header->SetDontDelete(false);
+    QVERIFY(DeleteObject(page));
+    QCOMPARE(report.ReportPages().size(), size_t(0));
+
+    // An object on its own belongs to no report.
+    MemoView alone;
+    QVERIFY(!DeleteObject(&alone));
+}
+
+void ReportModelTest::embeddedDocumentLoadsFromFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"報價單.docx"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 not really a document");
+    file.close();
+
+    OleView ole;
+    QVERIFY(ole.IsEmpty());
+    QVERIFY(ole.LoadFromFile(path));
+    QCOMPARE(ole.FileName(), u"報價單.docx"_s);
+    QCOMPARE(ole.Data(), QByteArray("PK\x03\x04 not really a document"));
+    QVERIFY(ole.Image().isNull());
+
+    // A file that cannot be read keeps the document it had and says why.
+    QString error;
+    QVERIFY(!ole.LoadFromFile(dir.filePath(u"missing.pdf"_s), &error));
+    QVERIFY2(error.contains(u"missing.pdf"_s), qPrintable(error));
+    QCOMPARE(ole.FileName(), u"報價單.docx"_s);
+
+    ole.Clear();
+    QVERIFY(ole.IsEmpty() && ole.Data().isEmpty() && ole.FileName().isEmpty());
 }
 
 QTEST_MAIN(ReportModelTest)

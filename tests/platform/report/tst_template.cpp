@@ -2,6 +2,7 @@
 // pictures, and clear errors with line numbers for broken files.
 #include "platform/report/model/report_model.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,7 @@ std::unique_ptr<Report> RichReport()
     header->description = QStringLiteral(u"表頭");
     header->KXExportClass = TKXExportClass::ebcDoNot;
     header->child = QStringLiteral(u"Child1");
+    header->SetDontDelete(true);
 
     auto* title = header->Add<MemoView>(QStringLiteral(u"mmReportTitle"));
     title->SetRect({1.5, 2, 120.25, 8});
@@ -85,12 +87,14 @@ std::unique_ptr<Report> RichReport()
     title->KXLinkStyle = TKXLinkStyle::lsLink2;
     title->KXExportType = TKXExportType::etString;
     title->KXExport = false;
+    title->align = BandAlign::baCenter;
 
     auto* line = header->Add<LineView>(QStringLiteral(u"Line1"));
     line->SetRect({0, 21, 190, 0});
     line->color = Qt::blue;
     line->lineWidth = 0.75;
     line->style = Qt::DashDotLine;
+    line->align = BandAlign::baWidth;
 
     auto* shape = header->Add<ShapeView>(QStringLiteral(u"Shape1"));
     shape->SetRect({150, 1, 30, 15});
@@ -111,6 +115,20 @@ std::unique_ptr<Report> RichReport()
     logo.fill(QColor(200, 10, 30, 128));
     logo.setPixelColor(3, 2, Qt::green);
     picture->SetImage(logo);
+
+    auto* document = header->Add<OleView>(QStringLiteral(u"oleManual"));
+    document->SetRect({100, 2, 30, 15});
+    document->align = BandAlign::baRight;
+    QByteArray every(256, Qt::Uninitialized);
+    for (int i = 0; i < every.size(); ++i)
+        every[i] = char(i);
+    document->SetDocument(every.repeated(3), QStringLiteral(u"規格 說明 & <1>.pdf"));
+    auto* photo = header->Add<OleView>(QStringLiteral(u"olePhoto"));
+    photo->SetRect({140, 2, 10, 10});
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    logo.save(&png, "PNG");
+    photo->SetDocument(png.data(), QStringLiteral(u"logo.png"));
 
     Band* child = page->AddBand(BandType::Child, QStringLiteral(u"Child1"));
     child->top = 30;
@@ -222,6 +240,8 @@ void TemplateTest::everyPropertySurvives()
     QVERIFY(header->stretch && !header->visible && header->startNewPage);
     QCOMPARE(header->description, u"表頭"_s);
     QCOMPARE(header->KXExportClass, TKXExportClass::ebcDoNot);
+    QVERIFY(header->DontDelete());
+    QVERIFY(!loaded->Find<Band>(u"Child1"_s)->DontDelete());
     QCOMPARE(header->ChildBand(), loaded->Find<Band>(u"Child1"_s));
     QCOMPARE(loaded->Find<Band>(u"GroupHeader1"_s)->condition, u"HVED.\"CUS_DH\""_s);
     auto* master = loaded->Find<Band>(u"MasterData1"_s);
@@ -252,12 +272,15 @@ void TemplateTest::everyPropertySurvives()
     QCOMPARE(memo->KXLinkStyle, TKXLinkStyle::lsLink2);
     QCOMPARE(memo->KXExportType, TKXExportType::etString);
     QCOMPARE(memo->KXExport, false);
+    QCOMPARE(memo->align, BandAlign::baCenter);
+    QVERIFY(!memo->DontDelete());
 
     auto* line = loaded->Find<LineView>(u"Line1"_s);
     QCOMPARE(line->Line(), QLineF(0, 21, 190, 21));
     QCOMPARE(line->color, QColor(Qt::blue));
     QCOMPARE(line->lineWidth, 0.75);
     QCOMPARE(line->style, Qt::DashDotLine);
+    QCOMPARE(line->align, BandAlign::baWidth);
 
     auto* shape = loaded->Find<ShapeView>(u"Shape1"_s);
     QCOMPARE(shape->shape, ShapeKind::RoundRectangle);
@@ -274,6 +297,19 @@ void TemplateTest::everyPropertySurvives()
     QCOMPARE(picture->Image().size(), QSize(7, 5));
     QCOMPARE(picture->Image().pixelColor(3, 2), QColor(Qt::green));
     QCOMPARE(picture->Image().pixelColor(0, 0), QColor(200, 10, 30, 128));
+    QCOMPARE(picture->align, BandAlign::baNone);
+
+    auto* document = loaded->Find<OleView>(u"oleManual"_s);
+    const auto* sent = original->Find<OleView>(u"oleManual"_s);
+    QCOMPARE(document->Rect(), sent->Rect());
+    QCOMPARE(document->align, BandAlign::baRight);
+    QCOMPARE(document->FileName(), u"規格 說明 & <1>.pdf"_s);
+    QCOMPARE(document->Data(), sent->Data());
+    QVERIFY(document->Image().isNull());
+    auto* photo = loaded->Find<OleView>(u"olePhoto"_s);
+    QCOMPARE(photo->Data(), original->Find<OleView>(u"olePhoto"_s)->Data());
+    QCOMPARE(photo->Image().size(), QSize(7, 5));
+    QCOMPARE(photo->Image().pixelColor(3, 2), QColor(Qt::green));
 }
 
 void TemplateTest::defaultsAreLeftOut()
@@ -286,6 +322,7 @@ void TemplateTest::defaultsAreLeftOut()
     band->Add<PictureView>(u"Picture1"_s);
     band->Add<LineView>(u"Line1"_s);
     band->Add<ShapeView>(u"Shape1"_s);
+    band->Add<OleView>(u"Ole1"_s);
     // An empty display format still counts: the memo's second expression uses the second one.
     band->Find<MemoView>(u"Memo1"_s)->FormatAt(1);
 
@@ -301,6 +338,7 @@ void TemplateTest::defaultsAreLeftOut()
                                         "      <picture name=\"Picture1\"/>\n"
                                         "      <line name=\"Line1\"/>\n"
                                         "      <shape name=\"Shape1\"/>\n"
+                                        "      <ole name=\"Ole1\"/>\n"
                                         "    </masterData>\n"
                                         "  </page>\n"
                                         "</report>\n")));
@@ -330,6 +368,13 @@ void TemplateTest::handWrittenTemplateReadsAsDocumented()
         "        <format kind=\"number\" formatString=\"%2.2n\" KXFieldKind=\"skMTI\"/>\n"
         "      </memo>\n"
         "    </masterData>\n"
+        "    <pageFooter name=\"PageFooter1\" dontDelete=\"true\" height=\"15\">\n"
+        "      <line name=\"lnFooter\" visible=\"false\" align=\"baWidth\"/>\n"
+        "      <ole name=\"oleTerms\" width=\"40\" height=\"15\" align=\"baRight\" "
+        "fileName=\"terms.txt\">\n"
+        "        <data>UGF5bWVudCB3aXRoaW4gMzAgZGF5cy4=</data>\n"
+        "      </ole>\n"
+        "    </pageFooter>\n"
         "  </page>\n"
         "</report>\n");
     const std::unique_ptr<Report> report = LoadTemplate(sample);
@@ -343,6 +388,12 @@ void TemplateTest::handWrittenTemplateReadsAsDocumented()
     QVERIFY(memo->font.bold());
     QCOMPARE(memo->FirstFormat(), (DisplayFormat{FormatKind::Number, u"%2.2n"_s, TfrxKXFieldKind::skMTI}));
     QCOMPARE(memo->ParentBand()->dataset, u"HVED"_s);
+    QVERIFY(report->Find<Band>(u"PageFooter1"_s)->DontDelete());
+    QCOMPARE(report->Find<LineView>(u"lnFooter"_s)->align, BandAlign::baWidth);
+    auto* terms = report->Find<OleView>(u"oleTerms"_s);
+    QCOMPARE(terms->align, BandAlign::baRight);
+    QCOMPARE(terms->FileName(), u"terms.txt"_s);
+    QCOMPARE(terms->Data(), QByteArray("Payment within 30 days."));
     // Written back by us, it is the same document.
     QCOMPARE(QString::fromUtf8(SaveTemplate(*report)), QString::fromUtf8(sample));
 }
@@ -422,6 +473,14 @@ void TemplateTest::brokenTemplatesNameTheLine_data()
             + "    <footer name=\"F\">\n      <picture name=\"P\">\n"
               "        <image>not*base64</image>\n"
                                                 << 6 << u"<image>"_s;
+    QTest::newRow("document that is not base64") << head
+            + "    <footer name=\"F\">\n      <ole name=\"O\" fileName=\"a.txt\">\n"
+              "        <data>not*base64</data>\n" << 6
+                                                 << u"<data>"_s;
+    QTest::newRow("alignment") << head + "    <footer name=\"F\">\n      <ole name=\"O\" align=\"top\"/>\n"
+                               << 5 << u"baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient"_s;
+    QTest::newRow("protection flag") << head + "    <footer name=\"F\" dontDelete=\"1\"/>\n"
+                                     << 4 << u"屬性 dontDelete"_s;
     QTest::newRow("negative paper") << QByteArray("<report version=\"1\">\n\n"
                                                   "  <page name=\"P\" paperWidth=\"-210\"/>\n")
                                     << 4 << u"紙張寬度"_s;
@@ -505,6 +564,8 @@ void TemplateTest::cloneCopiesStoredStateOnly()
     QCOMPARE(memo->formats.size(), size_t(3));
     QVERIFY(!memo->DesignBoundsRecorded());
     QCOMPARE(band->Find<PictureView>(u"imgLogo"_s)->Image().size(), QSize(7, 5));
+    QVERIFY(band->DontDelete());
+    QCOMPARE(band->Find<OleView>(u"oleManual"_s)->Data(), report->Find<OleView>(u"oleManual"_s)->Data());
 
     std::unique_ptr<ReportObject> reportCopy = report->Clone();
     QCOMPARE(SaveTemplate(*dynamic_cast<Report*>(reportCopy.get())), SaveTemplate(*report));

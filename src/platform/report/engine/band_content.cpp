@@ -6,6 +6,7 @@
 #include "platform/report/model/band.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
+#include "platform/report/model/ole_view.h"
 #include "platform/report/model/picture_view.h"
 #include "platform/report/model/shape_view.h"
 #include "platform/report/render/page_renderer.h"
@@ -40,7 +41,7 @@ void AddPolygon(PreparedBand& out, const ShapeView& shape, const std::vector<QPo
 
 } // namespace
 
-BandContent::BandContent(ScriptEngine& script) : script_(script) { }
+BandContent::BandContent(ScriptEngine& script) : script_(script), documents_(measure_) { }
 
 const std::vector<BandContent::Part>& BandContent::PartsOf(const ReportObject& key, const QString& text,
                                                            const Band& owner)
@@ -107,28 +108,86 @@ PreparedBand BandContent::Build(Band& band, int dataRow, double widthMm)
     out.type = band.Type();
     out.exportClass = band.KXExportClass;
     out.dataRow = dataRow;
+    const QSizeF designed(widthMm, band.height);
+    // Views at the band's bottom or filling it follow the band's final height, which the
+    // stretching memos decide: placed against the designed height first, moved at the end.
+    struct Vertical {
+        size_t begin, end;
+        BandAlign align;
+        QRectF frame;
+    };
+    std::vector<Vertical> vertical;
     double bottom = band.height;
     for (View* view : band.Views()) {
         script_.BeforePrint(*view);
         if (view->visible) {
-            if (auto* memo = dynamic_cast<MemoView*>(view))
-                AddMemo(*memo, band, out, bottom);
-            else if (auto* picture = dynamic_cast<PictureView*>(view))
-                AddPicture(*picture, band, out);
-            else if (auto* line = dynamic_cast<LineView*>(view))
-                AddLine(out, line->Name(), line->Line().p1(), line->Line().p2(), line->lineWidth, line->color,
+            const size_t begin = out.objects.size();
+            const BandAlign align = view->align;
+            QRectF frame = View::AlignInBand(align, view->Rect(), designed);
+            if (auto* memo = dynamic_cast<MemoView*>(view)) {
+                PreparedMemo prepared = MakeMemo(*memo, band, frame);
+                const bool onBottom = align == BandAlign::baBottom || align == BandAlign::baClient;
+                if (memo->stretch)
+                    bottom = std::max(bottom, onBottom ? frame.height() : frame.bottom());
+                // Once more: the automatic width or the stretched height moved its edges.
+                frame = View::AlignInBand(align, frame, designed);
+                prepared.rect = frame;
+                out.objects.emplace_back(std::move(prepared));
+            } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
+                PreparedPicture prepared = MakePicture(*picture, band);
+                prepared.rect = PictureRect(*picture, prepared.image, frame);
+                out.objects.emplace_back(std::move(prepared));
+            } else if (auto* line = dynamic_cast<LineView*>(view)) {
+                AddLine(out, line->Name(), frame.topLeft(), frame.bottomRight(), line->lineWidth, line->color,
                         line->style);
-            else if (auto* shape = dynamic_cast<ShapeView*>(view))
-                AddShape(*shape, out);
+            } else if (auto* shape = dynamic_cast<ShapeView*>(view)) {
+                AddShape(*shape, frame, out);
+            } else if (auto* ole = dynamic_cast<OleView*>(view)) {
+                documents_.Add(*ole, frame, out);
+            }
+            if (align == BandAlign::baBottom || align == BandAlign::baClient)
+                vertical.push_back({begin, out.objects.size(), align, frame});
         }
         script_.AfterPrint(*view);
     }
     const double height = band.stretch ? std::max(band.height, bottom) : band.height;
+    for (const Vertical& v : vertical) {
+        const QRectF final = View::AlignInBand(v.align, v.frame, QSizeF(widthMm, height));
+        for (size_t i = v.begin; i < v.end; ++i)
+            Reframe(out.objects[i], v.frame, final);
+    }
     out.rect = QRectF(0, 0, widthMm, height);
     return out;
 }
 
-void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, double& bottom)
+// Moves an object made for one frame into another of the same width: what filled the frame
+// fills the new one; parts of it (an icon, a picture at its own size) keep their size and move
+// in proportion.
+void BandContent::Reframe(PreparedObject& object, const QRectF& from, const QRectF& to)
+{
+    if (from == to)
+        return;
+    const double sy = from.height() > 0 ? to.height() / from.height() : 1;
+    const auto mapY = [&](double y) { return to.top() + (y - from.top()) * sy; };
+    const auto mapRect = [&](QRectF& r) {
+        if (r == from)
+            r = to;
+        else
+            r.moveTop(mapY(r.top()));
+    };
+    if (auto* memo = std::get_if<PreparedMemo>(&object)) {
+        mapRect(memo->rect);
+    } else if (auto* picture = std::get_if<PreparedPicture>(&object)) {
+        mapRect(picture->rect);
+    } else if (auto* line = std::get_if<PreparedLine>(&object)) {
+        line->from.setY(mapY(line->from.y()));
+        line->to.setY(mapY(line->to.y()));
+    }
+}
+
+// rect: the memo's place, aligned in the band; it takes the memo's automatic width and
+// stretched height.
+PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rect)
 {
     PreparedMemo prepared;
     prepared.name = memo.Name();
@@ -143,7 +202,7 @@ void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, d
         else
             lastTexts_.insert(&memo, prepared.text);
     }
-    memo.RecordDesignBounds(memo.left, memo.width);
+    memo.RecordDesignBounds(rect.left(), rect.width());
     prepared.desLeftMm = memo.FDesLeft();
     prepared.desWidthMm = memo.FDesWidth();
     prepared.format = memo.FirstFormat();
@@ -154,20 +213,18 @@ void BandContent::AddMemo(MemoView& memo, const Band& band, PreparedBand& out, d
     prepared.wordWrap = memo.wordWrap && !memo.autoWidth;
     prepared.frame = memo.frame;
 
-    QRectF rect = memo.Rect();
-    if (memo.autoWidth)
+    // A memo as wide as its band does not follow its text.
+    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient)
         rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
     if (memo.stretch) {
         const double textHeight = measure_.Height(prepared.text, memo.font, rect.width() - 2 * kMemoGapXMm,
                                                   prepared.wordWrap);
-        rect.setHeight(std::max(memo.height, textHeight + 2 * kMemoGapYMm));
-        bottom = std::max(bottom, rect.bottom());
+        rect.setHeight(std::max(rect.height(), textHeight + 2 * kMemoGapYMm));
     }
-    prepared.rect = rect;
-    out.objects.emplace_back(std::move(prepared));
+    return prepared;
 }
 
-void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBand& out)
+PreparedPicture BandContent::MakePicture(PictureView& picture, const Band& band)
 {
     PreparedPicture prepared;
     prepared.name = picture.Name();
@@ -179,19 +236,23 @@ void BandContent::AddPicture(PictureView& picture, const Band& band, PreparedBan
             : picture.fileLink;
         prepared.image = LoadImage(path.trimmed());
     }
-    QRectF rect = picture.Rect();
-    // Not stretched: the picture at its own size, in the frame's corner or centre.
-    if (!picture.stretched && !prepared.image.isNull()) {
-        const double dpmX = prepared.image.dotsPerMeterX() > 0 ? prepared.image.dotsPerMeterX() : 96 / 0.0254;
-        const double dpmY = prepared.image.dotsPerMeterY() > 0 ? prepared.image.dotsPerMeterY() : 96 / 0.0254;
-        const QSizeF size(prepared.image.width() / dpmX * 1000, prepared.image.height() / dpmY * 1000);
-        const QPointF at = picture.center ? rect.center() - QPointF(size.width() / 2, size.height() / 2)
-                                          : rect.topLeft();
-        rect = QRectF(at, size);
+    // Not stretched: the picture at its own size, placed by PictureRect.
+    if (!picture.stretched && !prepared.image.isNull())
         prepared.keepAspect = false;
-    }
-    prepared.rect = rect;
-    out.objects.emplace_back(std::move(prepared));
+    return prepared;
+}
+
+QRectF BandContent::PictureRect(const PictureView& picture, const QImage& image, const QRectF& frame)
+{
+    if (picture.stretched || image.isNull())
+        return frame;
+    // At the image's own size, in the frame's corner or centre.
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+    const QSizeF size(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
+    const QPointF at = picture.center ? frame.center() - QPointF(size.width() / 2, size.height() / 2)
+                                      : frame.topLeft();
+    return QRectF(at, size);
 }
 
 QImage BandContent::LoadImage(const QString& path)
@@ -206,9 +267,8 @@ QImage BandContent::LoadImage(const QString& path)
 
 // Prepared pages know memos, pictures and lines: rectangles become framed empty memos, the
 // other shapes their outlines.
-void BandContent::AddShape(const ShapeView& shape, PreparedBand& out)
+void BandContent::AddShape(const ShapeView& shape, const QRectF& r, PreparedBand& out)
 {
-    const QRectF r = shape.Rect();
     switch (shape.shape) {
     case ShapeKind::Rectangle:
     case ShapeKind::RoundRectangle: {

@@ -1,9 +1,12 @@
 #pragma once
 // One band of the template made into a prepared band for the current record: memo texts
 // evaluated and formatted, memos stretched to their text or sized to it, pictures loaded,
-// lines and shapes placed. Positions are relative to the band's top-left corner until the
-// page places the band. The script's before- and after-print events of each view run here.
+// lines, shapes and embedded documents placed, views aligned in the band. Positions are
+// relative to the band's top-left corner until the page places the band. The script's before-
+// and after-print events of each view run here.
+#include "platform/report/engine/document_content.h"
 #include "platform/report/engine/text_measure.h"
+#include "platform/report/model/report_enums.h"
 #include "platform/report/prepared_pages.h"
 
 #include <QHash>
@@ -29,6 +32,7 @@ public:
     // records they count are printed, and mistakes show before the first page.
     void Precompile(const Band& band);
 
+    // widthMm is the band's width: the page's printable width.
     PreparedBand Build(Band& band, int dataRow, double widthMm);
 
     // Memos that suppress repeated values print the next value again (new page, new group).
@@ -48,13 +52,16 @@ private:
     const std::vector<Part>& PartsOf(const ReportObject& key, const QString& text, const Band& owner);
     QString Evaluate(const ReportObject& key, const QString& text, const Band& owner, const MemoView* memo,
                      QVariant* firstValue);
-    void AddMemo(MemoView& memo, const Band& band, PreparedBand& out, double& bottom);
-    void AddPicture(PictureView& picture, const Band& band, PreparedBand& out);
-    void AddShape(const ShapeView& shape, PreparedBand& out);
+    PreparedMemo MakeMemo(MemoView& memo, const Band& band, QRectF& rect);
+    PreparedPicture MakePicture(PictureView& picture, const Band& band);
+    static void Reframe(PreparedObject& object, const QRectF& from, const QRectF& to);
+    static QRectF PictureRect(const PictureView& picture, const QImage& image, const QRectF& frame);
+    void AddShape(const ShapeView& shape, const QRectF& r, PreparedBand& out);
     QImage LoadImage(const QString& path);
 
     ScriptEngine& script_;
     TextMeasure measure_;
+    DocumentContent documents_;
     QHash<const ReportObject*, Parts> parts_;
     QHash<const MemoView*, QString> lastTexts_;
     QHash<QString, QImage> images_;

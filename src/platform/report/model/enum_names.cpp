@@ -22,6 +22,10 @@ KX_ENUM_NAMES(DuplexMode, {DuplexMode::Default, u"default"}, {DuplexMode::Vertic
               {DuplexMode::Horizontal, u"horizontal"}, {DuplexMode::Simplex, u"simplex"})
 KX_ENUM_NAMES(ZoomMode, {ZoomMode::Default, u"default"}, {ZoomMode::WholePage, u"wholePage"},
               {ZoomMode::PageWidth, u"pageWidth"}, {ZoomMode::ManyPages, u"manyPages"})
+KX_ENUM_NAMES(BandAlign, {BandAlign::baNone, u"baNone"}, {BandAlign::baLeft, u"baLeft"},
+              {BandAlign::baRight, u"baRight"}, {BandAlign::baCenter, u"baCenter"},
+              {BandAlign::baWidth, u"baWidth"}, {BandAlign::baBottom, u"baBottom"},
+              {BandAlign::baClient, u"baClient"})
 KX_ENUM_NAMES(ShapeKind, {ShapeKind::Rectangle, u"rectangle"}, {ShapeKind::RoundRectangle, u"roundRectangle"},
               {ShapeKind::Ellipse, u"ellipse"}, {ShapeKind::Triangle, u"triangle"},
               {ShapeKind::Diamond, u"diamond"}, {ShapeKind::Diagonal1, u"diagonal1"},

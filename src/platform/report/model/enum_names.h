@@ -36,6 +36,8 @@ std::span<const EnumName<DuplexMode>> EnumNames<DuplexMode>();
 template <>
 std::span<const EnumName<ZoomMode>> EnumNames<ZoomMode>();
 template <>
+std::span<const EnumName<BandAlign>> EnumNames<BandAlign>();
+template <>
 std::span<const EnumName<ShapeKind>> EnumNames<ShapeKind>();
 template <>
 std::span<const EnumName<TKXLGAuto>> EnumNames<TKXLGAuto>();

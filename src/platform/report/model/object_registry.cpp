@@ -4,6 +4,7 @@
 #include "platform/report/model/enum_names.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
+#include "platform/report/model/ole_view.h"
 #include "platform/report/model/picture_view.h"
 #include "platform/report/model/report_page.h"
 #include "platform/report/model/shape_view.h"
@@ -66,6 +67,7 @@ void RegisterBuiltInTypes(ObjectRegistry& registry)
     RegisterType<PictureView>(registry);
     RegisterType<LineView>(registry);
     RegisterType<ShapeView>(registry);
+    RegisterType<OleView>(registry);
 }
 
 } // namespace

@@ -43,17 +43,8 @@ void PictureView::Exchange(PropertyExchange& x)
 
 void PictureView::WriteElements(QXmlStreamWriter& xml) const
 {
-    if (png_.isEmpty())
-        return;
-    // Base64 in lines of 76, so the file stays readable in a text editor.
-    const QByteArray base64 = png_.toBase64();
-    QString text;
-    for (qsizetype at = 0; at < base64.size(); at += 76) {
-        if (at > 0)
-            text += u'\n';
-        text += QString::fromLatin1(base64.mid(at, 76));
-    }
-    xml.writeTextElement(QStringLiteral(u"image"), text);
+    if (!png_.isEmpty())
+        WriteBase64Element(xml, QStringLiteral(u"image"), png_);
 }
 
 bool PictureView::ReadElement(QXmlStreamReader& xml)
@@ -61,12 +52,8 @@ bool PictureView::ReadElement(QXmlStreamReader& xml)
     if (xml.name() != u"image")
         return false;
     ReadAttributesInto(xml, [](PropertyExchange&) {});
-    const QString text = ReadElementText(xml);
-    QByteArray base64 = text.toLatin1();
-    base64.replace('\n', QByteArray()).replace('\r', QByteArray()).replace(' ', QByteArray());
-    base64.replace('\t', QByteArray());
-    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || !SetImageData(decoded.decoded))
+    const QByteArray decoded = ReadBase64ElementText(xml);
+    if (decoded.isEmpty() || !SetImageData(decoded))
         throw PropertyError(QStringLiteral(u"<image> 不是有效的 base64 PNG 圖片"));
     return true;
 }

@@ -19,6 +19,10 @@ enum class DuplexMode { Default, Vertical, Horizontal, Simplex };
 // How the preview fits pages when it opens.
 enum class ZoomMode { Default, WholePage, PageWidth, ManyPages };
 
+// Where a view sits in its band when the band is prepared: against the band's left or right
+// edge, centred, as wide as the band, at its bottom, or filling it. baNone keeps its place.
+enum class BandAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
+
 enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
 
 // The framework's memo properties.

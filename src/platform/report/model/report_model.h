@@ -4,6 +4,7 @@
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
 #include "platform/report/model/object_registry.h"
+#include "platform/report/model/ole_view.h"
 #include "platform/report/model/picture_view.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"

@@ -17,6 +17,16 @@ Report* ReportObject::OwnerReport() const
     return dynamic_cast<Report*>(const_cast<ReportObject*>(object));
 }
 
+bool ReportObject::HoldsProtected() const
+{
+    if (dontDelete_)
+        return true;
+    for (const auto& child : children_)
+        if (child->HoldsProtected())
+            return true;
+    return false;
+}
+
 ReportObject* ReportObject::Child(int index) const
 {
     return index >= 0 && index < ChildCount() ? children_[size_t(index)].get() : nullptr;
@@ -90,10 +100,21 @@ void ReportObject::ForEachDescendant(const std::function<void(ReportObject&)>& v
 
 std::unique_ptr<ReportObject> ReportObject::Clone() const { return CopyObject(*this); }
 
-void ReportObject::Exchange(PropertyExchange& x) { x.Prop(u"name", name_); }
+void ReportObject::Exchange(PropertyExchange& x)
+{
+    x.Prop(u"name", name_);
+    x.Prop(u"dontDelete", dontDelete_, false);
+}
 
 void ReportObject::WriteElements(QXmlStreamWriter&) const { }
 
 bool ReportObject::ReadElement(QXmlStreamReader&) { return false; }
+
+bool DeleteObject(ReportObject* object)
+{
+    if (!object || !object->Parent() || object->HoldsProtected())
+        return false;
+    return object->Parent()->TakeChild(object) != nullptr;
+}
 
 } // namespace kx::report

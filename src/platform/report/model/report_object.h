@@ -33,6 +33,12 @@ public:
     const QString& Name() const { return name_; }
     void SetName(const QString& name) { name_ = name; }
 
+    // Protected from deletion: DeleteObject refuses the object and anything that holds it.
+    bool DontDelete() const { return dontDelete_; }
+    void SetDontDelete(bool dontDelete) { dontDelete_ = dontDelete; }
+    // This object or one of its descendants is protected.
+    bool HoldsProtected() const;
+
     ReportObject* Parent() const { return parent_; }
     // The report at the root of the tree, or null while the object stands alone.
     Report* OwnerReport() const;
@@ -92,8 +98,13 @@ protected:
 
 private:
     QString name_;
+    bool dontDelete_ = false;
     ReportObject* parent_ = nullptr;
     std::vector<std::unique_ptr<ReportObject>> children_;
 };
+
+// Removes the object from its parent and destroys it. Refuses (false, nothing changes) a null
+// object, one without a parent, one that is protected and one that holds a protected object.
+bool DeleteObject(ReportObject* object);
 
 } // namespace kx::report

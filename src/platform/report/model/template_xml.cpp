@@ -60,4 +60,24 @@ QString ReadElementText(QXmlStreamReader& xml)
     return text;
 }
 
+void WriteBase64Element(QXmlStreamWriter& xml, const QString& element, const QByteArray& bytes)
+{
+    const QByteArray base64 = bytes.toBase64();
+    QString text;
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        if (at > 0)
+            text += u'\n';
+        text += QString::fromLatin1(base64.mid(at, 76));
+    }
+    xml.writeTextElement(element, text);
+}
+
+QByteArray ReadBase64ElementText(QXmlStreamReader& xml)
+{
+    QByteArray base64 = ReadElementText(xml).toLatin1();
+    base64.removeIf([](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; });
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? decoded.decoded : QByteArray();
+}
+
 } // namespace kx::report

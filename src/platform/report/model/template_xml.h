@@ -26,6 +26,12 @@ void FinishEmptyElement(QXmlStreamReader& xml);
 // The text of the current element, which may hold no elements; reads through its end.
 QString ReadElementText(QXmlStreamReader& xml);
 
+// Binary content as an element holding base64 in lines of 76 characters, so that a template
+// stays readable in a text editor. Reading takes any white space between the characters and
+// returns empty bytes for text that is not base64.
+void WriteBase64Element(QXmlStreamWriter& xml, const QString& element, const QByteArray& bytes);
+QByteArray ReadBase64ElementText(QXmlStreamReader& xml);
+
 // A whole document holding one object; root adds the template version (a report file).
 QByteArray WriteTemplateDocument(const ReportObject& object, bool root, const QString& source);
 // Reads a document written by WriteTemplateDocument without root: one object of any type.
