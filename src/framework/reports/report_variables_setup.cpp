@@ -21,6 +21,14 @@ const std::pair<const char*, const char*> kCompanyVariables[] = {
     {"COMP_TEL", "TEL_W0"}, {"COMP_BOSS", "IDA_W0"},
 };
 
+// A date the expressions read as a date (a quoted text would print as one).
+QString DateExpression(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("EncodeDate(%1, %2, %3)").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
 } // namespace
 
 void SetReportVariables(report::Report& report)
@@ -42,7 +50,7 @@ void SetReportVariables(report::Report& report)
     number("_MTI", DecimalPlaces.MTI);
     number("_UTI", DecimalPlaces.UTI);
     number("_MTIX", DecimalPlaces.MTIX);
-    expression("_Today", report::ValueExpression(LoginDate));
+    expression("_Today", DateExpression(LoginDate));
     expression("c13", QStringLiteral(" Chr(13) + Chr(10) "));
     expression("_URL_Split", QStringLiteral(" Chr(13) + Chr(10) "));
     text("_PKG_UNIT", ReportValues.PKG_UNIT);
