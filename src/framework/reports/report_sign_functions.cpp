@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <array>
+#include <optional>
 
 namespace kx {
 
