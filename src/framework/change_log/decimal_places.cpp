@@ -3,5 +3,6 @@
 namespace kx {
 
 DecimalSettings DecimalPlaces;
+ReportModuleValues ReportValues;
 
 } // namespace kx

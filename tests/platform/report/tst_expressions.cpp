@@ -49,6 +49,8 @@ private slots:
     void unknownFunctionWithoutHandlerIsAnError();
     void scriptSeesObjectsVariablesAndFunctions();
     void scriptErrorsNameTheLine();
+    void scriptErrorsNameReportObjectAndLine_data();
+    void scriptErrorsNameReportObjectAndLine();
 };
 
 void TestExpressions::evaluates_data()
@@ -357,6 +359,50 @@ void TestExpressions::scriptErrorsNameTheLine()
         QVERIFY2(e.Message().contains(QStringLiteral(u"第 2 行")), qPrintable(e.Message()));
     }
     QVERIFY(!f.report.IsRunning());
+}
+
+void TestExpressions::scriptErrorsNameReportObjectAndLine_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("memoText");
+    QTest::addColumn<QStringList>("named");
+    const QString file = QStringLiteral("/reports/A81_orders.fr3");
+    QTest::newRow("script does not compile")
+        << QStringLiteral("var a = 1;\nvar b = ;\n") << QStringLiteral("[1]")
+        << QStringList{file, QStringLiteral(u"第 2 行")};
+    QTest::newRow("script function called by a memo")
+        << QStringLiteral("function Boom(x) {\n  var y = x;\n  return y.no.deeper;\n}")
+        << QStringLiteral("[Boom(null)]")
+        << QStringList{file, QStringLiteral(u"物件「mmTotal」"), QStringLiteral(u"第 3 行")};
+    QTest::newRow("function fails in an event")
+        << QStringLiteral("function mmTotalOnBeforePrint(Sender) {\n  Sender.Text = '' + StrToInt('x');\n}")
+        << QStringLiteral("[1]")
+        << QStringList{file, QStringLiteral("mmTotalOnBeforePrint"), QStringLiteral(u"第 2 行"),
+                       QStringLiteral(u"不是有效的整數")};
+    QTest::newRow("memo expression does not compile")
+        << QString() << QStringLiteral("[1 +]") << QStringList{file, QStringLiteral(u"物件「mmTotal」")};
+}
+
+void TestExpressions::scriptErrorsNameReportObjectAndLine()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, memoText);
+    QFETCH(QStringList, named);
+    Fixture f;
+    ReportPage* page = f.report.ReportPages().front();
+    Band* title = AddBand(page, BandType::ReportTitle, QStringLiteral("ReportTitle1"), 0, 10);
+    AddMemo(title, QStringLiteral("mmTotal"), memoText, {0, 0, 40, 5});
+    f.report.script = script;
+    f.report.SetFileName(QStringLiteral("/reports/A81_orders.fr3"));
+    ReportEngine engine(f.report);
+    PreparedReport out;
+    try {
+        engine.Prepare(out);
+        QFAIL("no error raised");
+    } catch (const ScriptError& e) {
+        for (const QString& part : named)
+            QVERIFY2(e.Message().contains(part), qPrintable(e.Message()));
+    }
 }
 
 QTEST_MAIN(TestExpressions)

@@ -3,6 +3,7 @@
 #include "platform/report/display_format.h"
 #include "platform/report/engine/memo_text.h"
 #include "platform/report/engine/script_engine.h"
+#include "platform/report/engine/script_error.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/line_view.h"
 #include "platform/report/model/memo_view.h"
@@ -66,13 +67,15 @@ const std::vector<BandContent::Part>& BandContent::PartsOf(const ReportObject& k
 void BandContent::Precompile(const Band& band)
 {
     for (View* view : band.Views()) {
-        if (auto* memo = dynamic_cast<MemoView*>(view)) {
-            if (memo->allowExpressions)
-                PartsOf(*memo, memo->text, band);
-        } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
-            if (picture->fileLink.contains(u'['))
-                PartsOf(*picture, picture->fileLink, band);
-        }
+        WithErrorContext(ObjectContext(view->Name()), [&] {
+            if (auto* memo = dynamic_cast<MemoView*>(view)) {
+                if (memo->allowExpressions)
+                    PartsOf(*memo, memo->text, band);
+            } else if (auto* picture = dynamic_cast<PictureView*>(view)) {
+                if (picture->fileLink.contains(u'['))
+                    PartsOf(*picture, picture->fileLink, band);
+            }
+        });
     }
 }
 
@@ -192,7 +195,9 @@ PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rec
     PreparedMemo prepared;
     prepared.name = memo.Name();
     if (memo.allowExpressions)
-        prepared.text = Evaluate(memo, memo.text, band, &memo, &prepared.value);
+        prepared.text = WithErrorContext(ObjectContext(memo.Name()), [&] {
+            return Evaluate(memo, memo.text, band, &memo, &prepared.value);
+        });
     else
         prepared.text = memo.text;
     if (memo.suppressRepeated) {
@@ -232,7 +237,8 @@ PreparedPicture BandContent::MakePicture(PictureView& picture, const Band& band)
     prepared.image = picture.Image();
     if (prepared.image.isNull() && !picture.fileLink.trimmed().isEmpty()) {
         const QString path = picture.fileLink.contains(u'[')
-            ? Evaluate(picture, picture.fileLink, band, nullptr, nullptr)
+            ? WithErrorContext(ObjectContext(picture.Name()),
+                               [&] { return Evaluate(picture, picture.fileLink, band, nullptr, nullptr); })
             : picture.fileLink;
         prepared.image = LoadImage(path.trimmed());
     }

@@ -110,7 +110,8 @@ void Preparation::Precompile()
         content_.Precompile(*band);
         if (!band->condition.trimmed().isEmpty()
             && (band->Type() == BandType::GroupHeader || band->IsDataBand()))
-            script_.Compile(band->condition, band);
+            WithErrorContext(ObjectContext(band->Name()),
+                             [&] { return script_.Compile(band->condition, band); });
     }
 }
 
@@ -267,7 +268,8 @@ QVariant Preparation::EvaluateOwned(const QString& expression, const Band* owner
     // A group without a condition never changes.
     if (expression.trimmed().isEmpty())
         return {};
-    return script_.Evaluate(script_.Compile(expression, owner));
+    return WithErrorContext(ObjectContext(owner ? owner->Name() : QString()),
+                            [&] { return script_.Evaluate(script_.Compile(expression, owner)); });
 }
 
 void Preparation::RunData(DataNode& node)
@@ -389,7 +391,13 @@ void Preparation::FeedAggregates(const Band* band, bool printed)
     for (Aggregate& aggregate : script_.Aggregates()) {
         if (aggregate.dataBand != band || (!printed && !aggregate.countInvisible))
             continue;
-        aggregate.Add(aggregate.argument >= 0 ? script_.Evaluate(aggregate.argument) : QVariant());
+        if (aggregate.argument < 0) {
+            aggregate.Add(QVariant());
+            continue;
+        }
+        const QString owner = aggregate.owner ? aggregate.owner->Name() : QString();
+        aggregate.Add(
+            WithErrorContext(ObjectContext(owner), [&] { return script_.Evaluate(aggregate.argument); }));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/engine/paper_size_error.h"
 #include "platform/report/engine/preparation.h"
 #include "platform/report/engine/script_engine.h"
+#include "platform/report/engine/script_error.h"
 #include "platform/report/engine/standard_functions.h"
 #include "platform/report/model/memo_view.h"
 #include "platform/report/model/report.h"
@@ -45,18 +46,33 @@ ReportEngine::ReportEngine(Report& report, FunctionRegistry& functions)
 
 ReportEngine::~ReportEngine() = default;
 
+QString ReportEngine::ErrorContext() const
+{
+    const QString name = !report_.FileName().isEmpty() ? report_.FileName() : report_.Name();
+    return name.isEmpty() ? QString() : QStringLiteral(u"報表「%1」").arg(name);
+}
+
 ScriptEngine& ReportEngine::Script()
 {
     if (!script_) {
         script_ = std::make_unique<ScriptEngine>(report_, functions_);
-        script_->RunScript();
+        WithErrorContext(ErrorContext(), [&] { script_->RunScript(); });
     }
     return *script_;
 }
 
-QVariant ReportEngine::Calc(const QString& expression) { return Script().Calc(expression); }
+QVariant ReportEngine::Calc(const QString& expression)
+{
+    ScriptEngine& script = Script();
+    return WithErrorContext(ErrorContext(), [&] { return script.Calc(expression); });
+}
 
 bool ReportEngine::Prepare(PreparedReport& out, const PrepareOptions& options)
+{
+    return WithErrorContext(ErrorContext(), [&] { return PrepareRun(out, options); });
+}
+
+bool ReportEngine::PrepareRun(PreparedReport& out, const PrepareOptions& options)
 {
     out = PreparedReport{};
     out.name = !report_.Name().isEmpty() ? report_.Name() : QFileInfo(report_.FileName()).completeBaseName();

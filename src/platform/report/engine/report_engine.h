@@ -39,7 +39,8 @@ public:
     // stopped by Report::Terminate() (pages so far are kept) or by the paper-size guard (the
     // report's PaperSizeErr is set and its OnPaperSizeErr has run or the message was shown).
     // Faults of the template (an expression that does not compile, a dataset that is not bound)
-    // raise ScriptError; the report is not left running.
+    // raise ScriptError naming the report, the object and (for the script) the line; the report
+    // is not left running.
     bool Prepare(PreparedReport& out, const PrepareOptions& options = {});
 
     // An expression evaluated against the report as it stands (datasets at their current
@@ -50,6 +51,10 @@ public:
     ScriptEngine& Script();
 
 private:
+    bool PrepareRun(PreparedReport& out, const PrepareOptions& options);
+    // What script errors name first: the report's file, or its name.
+    QString ErrorContext() const;
+
     Report& report_;
     FunctionRegistry& functions_;
     std::unique_ptr<ScriptEngine> script_;

@@ -38,6 +38,24 @@ function Set(name, value) { $k.set(name, value); }
 function Calc(expression) { return $k.calc(expression); }
 )JS";
 
+// The source name the report script runs under, so that its errors can be told from those of
+// the expressions' own code (which has none).
+constexpr char16_t kScriptSource[] = u"report-script";
+
+// The line of the report script nearest to where the error arose: the error may come from a
+// registered function's stub or an expression, which the script called. The stack lists frames
+// as "name@file:report-script:12", innermost first.
+int ScriptLine(const QJSValue& error)
+{
+    const QString marker = QString::fromUtf16(kScriptSource) + u':';
+    for (const QString& frame : error.property(QStringLiteral("stack")).toString().split(u'\n')) {
+        const qsizetype at = frame.lastIndexOf(marker);
+        if (at >= 0)
+            return frame.mid(at + marker.size()).toInt();
+    }
+    return 0;
+}
+
 bool IsIdentifier(const QString& name)
 {
     if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
@@ -46,12 +64,6 @@ bool IsIdentifier(const QString& name)
         if (!(c.isLetterOrNumber() || c == u'_'))
             return false;
     return true;
-}
-
-QString ErrorText(const QJSValue& error)
-{
-    const int line = error.property(QStringLiteral("lineNumber")).toInt();
-    return line > 0 ? QStringLiteral(u"%1（第 %2 行）").arg(error.toString()).arg(line) : error.toString();
 }
 
 AggregateReset ResetFor(const Band* owner, int flags)
@@ -217,13 +229,9 @@ void ScriptEngine::RunScript()
         return;
     scriptRan_ = true;
     if (!report_.script.trimmed().isEmpty()) {
-        const QString source = report_.FileName().isEmpty() ? QStringLiteral("script") : report_.FileName();
-        const QJSValue result = js_->evaluate(report_.script, source);
-        if (result.isError()) {
-            const QString cpp = bridge_->TakeError();
-            throw ScriptError(
-                QStringLiteral(u"報表程式錯誤：%1").arg(cpp.isEmpty() ? ErrorText(result) : cpp));
-        }
+        const QJSValue result = js_->evaluate(report_.script, QString::fromUtf16(kScriptSource));
+        if (result.isError())
+            throw ScriptError(QStringLiteral(u"報表程式錯誤：%1").arg(ErrorText(result)));
     }
     QJSValue global = js_->globalObject();
     beginDoc_ = global.property(QStringLiteral("OnBeginDoc"));
@@ -260,7 +268,7 @@ int ScriptEngine::AddCompiled(const TranslatedExpression& expression)
         compiled.function = js_->evaluate(QStringLiteral("(function(){return %1;})").arg(expression.js));
         if (compiled.function.isError())
             throw ScriptError(QStringLiteral(u"運算式錯誤：%1\n運算式：%2")
-                                  .arg(ErrorText(compiled.function), expression.source));
+                                  .arg(compiled.function.toString(), expression.source));
     }
     compiled_.push_back(std::move(compiled));
     return int(compiled_.size() - 1);
@@ -290,11 +298,8 @@ QVariant ScriptEngine::Evaluate(int id)
         break;
     }
     const QJSValue result = compiled.function.call();
-    if (result.isError()) {
-        const QString cpp = bridge_->TakeError();
-        throw ScriptError(QStringLiteral(u"運算式錯誤：%1\n運算式：%2")
-                              .arg(cpp.isEmpty() ? ErrorText(result) : cpp, e.source));
-    }
+    if (result.isError())
+        throw ScriptError(QStringLiteral(u"運算式錯誤：%1\n運算式：%2").arg(ErrorText(result), e.source));
     return ScriptBridge::FromJs(result);
 }
 
@@ -356,22 +361,33 @@ QVariant ScriptEngine::VariableValue(const QString& name)
     }
 }
 
+QString ValueExpression(const QVariant& value)
+{
+    const auto quoted = [](QString text) {
+        return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return quoted(value.toString());
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+        const std::optional<QDateTime> moment = format::ToDateTime(value);
+        return moment ? quoted(moment->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) : QString();
+    }
+    if (const std::optional<format::NumericValue> n = format::ToNumber(value))
+        return n->isInteger ? QString::number(n->integer) : QString::number(n->real, 'g', 17);
+    return format::PlainText(value);
+}
+
+// A text is taken as the expression itself; any other value as its literal.
 void ScriptEngine::SetVariable(const QString& name, const QVariant& value)
 {
-    QString text;
-    if (!value.isValid() || value.isNull())
-        text.clear();
-    else if (value.typeId() == QMetaType::QString)
-        text = value.toString();
-    else if (value.typeId() == QMetaType::Bool)
-        text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    else if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-        text = u'\'' + format::ToDateTime(value)->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + u'\'';
-    else if (const std::optional<format::NumericValue> n = format::ToNumber(value))
-        text = n->isInteger ? QString::number(n->integer) : QString::number(n->real, 'g', 17);
+    if (value.typeId() == QMetaType::QString)
+        report_.variables.Set(name, value.toString());
     else
-        text = format::PlainText(value);
-    report_.variables.Set(name, text);
+        report_.variables.Set(name, ValueExpression(value));
 }
 
 QVariant ScriptEngine::SystemVariable(kx::report::SystemValue which) const
@@ -429,11 +445,19 @@ void ScriptEngine::CallEvent(const QJSValue& function, const QJSValue& sender, c
 {
     QJSValue fn = function;
     const QJSValue result = sender.isUndefined() ? fn.call() : fn.call({sender});
-    if (result.isError()) {
-        const QString cpp = bridge_->TakeError();
-        throw ScriptError(
-            QStringLiteral(u"報表程式 %1 錯誤：%2").arg(what, cpp.isEmpty() ? ErrorText(result) : cpp));
-    }
+    if (result.isError())
+        throw ScriptError(QStringLiteral(u"報表程式 %1 錯誤：%2").arg(what, ErrorText(result)));
+}
+
+// The message of the C++ error behind a failed call when there was one, else the script's; with
+// the line when the error arose in the report script (an expression's own code has no lines
+// worth naming).
+QString ScriptEngine::ErrorText(const QJSValue& error)
+{
+    const QString cpp = bridge_->TakeError();
+    const QString text = cpp.isEmpty() ? error.toString() : cpp;
+    const int line = ScriptLine(error);
+    return line > 0 ? QStringLiteral(u"%1（第 %2 行）").arg(text).arg(line) : text;
 }
 
 } // namespace kx::report

@@ -42,6 +42,11 @@ class Report;
 class ReportObject;
 class ScriptBridge;
 
+// The expression text that yields a value, the way report variables keep values: a text as a
+// quoted literal ('it''s'), a date-time as a quoted 'yyyy/MM/dd HH:mm:ss' text, a boolean as
+// True or False, a number as written; null gives an empty text (a variable without a value).
+QString ValueExpression(const QVariant& value);
+
 // What the preparation publishes to expressions and scripts.
 struct RunValues {
     int page = 0; // 1-based page being prepared
@@ -113,6 +118,7 @@ private:
     QVariant CallFunction(int slot, const QVariantList& args);
     QVariant CallUserFunction(const QString& name, const QVariantList& args);
     void CallEvent(const QJSValue& function, const QJSValue& sender, const QString& what);
+    QString ErrorText(const QJSValue& error);
     void InstallObjects();
 
     Report& report_;
