@@ -64,6 +64,7 @@ void ReportPreview::SetReport(const PreparedReport* report)
 {
     found_ = {};
     restartSearch_ = false;
+    thumbnailsStale_ = false;
     thumbnails_->SetReport(report);
     outline_->SetOutline(report ? report->outline : std::vector<OutlineEntry>{});
     appending_ = true;
@@ -82,10 +83,16 @@ void ReportPreview::PagesAppended()
     appending_ = true; // one PageChanged for the whole append
     view_->PagesAppended();
     appending_ = false;
-    thumbnails_->PagesAppended();
+    // A hidden thumbnail list catches up when it is shown: laying out a thousand rows nobody
+    // sees would slow every append down.
+    if (ThumbnailsVisible()) {
+        thumbnails_->PagesAppended();
+        thumbnails_->SetCurrentIndex(view_->CurrentIndex());
+    } else {
+        thumbnailsStale_ = true;
+    }
     if (report)
         outline_->SetOutline(report->outline);
-    thumbnails_->SetCurrentIndex(view_->CurrentIndex());
     emit PageChanged(CurrentPage());
 }
 
@@ -146,8 +153,12 @@ void ReportPreview::ShowPane(QWidget* pane, bool visible)
         const QList<int> sizes = splitter_->sizes();
         if (sizes.value(0) < kPaneWidth / 2)
             splitter_->setSizes({kPaneWidth, std::max(0, sizes.value(0) + sizes.value(1) - kPaneWidth)});
-        if (pane == thumbnails_)
+        if (pane == thumbnails_) {
+            if (thumbnailsStale_)
+                thumbnails_->PagesAppended();
+            thumbnailsStale_ = false;
             thumbnails_->SetCurrentIndex(view_->CurrentIndex());
+        }
     } else {
         side_->hide();
     }

@@ -95,6 +95,7 @@ private:
     Qt::CaseSensitivity searchCase_ = Qt::CaseInsensitive;
     MemoPosition found_;
     bool restartSearch_ = false; // the last search found nothing
+    bool thumbnailsStale_ = false; // pages were appended while the thumbnails were hidden
     bool appending_ = false; // SetReport and PagesAppended signal the page once, at their end
 };
 
