@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -201,6 +203,32 @@ private slots:
         QCOMPARE(o.printOnPaper, 0);
         QVERIFY(o.outputFile.isEmpty());
         QCOMPARE(report::CurrentPrinterName(), kCupsQueueB);
+    }
+
+    // 內容... tells what the chosen printer is, as the spooler describes it.
+    void propertiesDescribeThePrinter()
+    {
+        QProcess lpstat;
+        lpstat.start(u"lpstat"_s, {u"-l"_s, u"-p"_s, kCupsQueueB});
+        QVERIFY(lpstat.waitForFinished(10000));
+        const QRegularExpressionMatch location =
+            QRegularExpression(u"Location: ?(.*)"_s).match(QString::fromUtf8(lpstat.readAllStandardOutput()));
+        QVERIFY(location.hasMatch());
+        const QString where = location.captured(1).trimmed();
+
+        report::Report report;
+        report::DuplexMode duplex = report::DuplexMode::Default;
+        Message seen;
+        RunPrintDialog(report, duplex, [&seen, &where](TFRPrintDialog_f* d) {
+            QVERIFY(ChooseItem(d->PrintersCB, kCupsQueueB));
+            QCOMPARE(d->lbLocation->text(), where);
+            WhenMessageShown(seen);
+            QTest::mouseClick(d->btProperties, Qt::LeftButton);
+            QTest::mouseClick(d->btCancel, Qt::LeftButton);
+        });
+        QCOMPARE(seen.msg1, u"印表機「KX_PDF_B」的內容"_s);
+        QVERIFY2(seen.solution.contains(u"位置: "_s + where), qPrintable(seen.solution.join(u'|')));
+        QVERIFY(seen.solution.contains(u"雙面列印: 不可"_s));
     }
 
     // "Current page" prints the page the preview shows; "All" clears the range.
