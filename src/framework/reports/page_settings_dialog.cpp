@@ -4,6 +4,7 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/dialogs/dialog_setup.h"
+#include "framework/reports/print_dialog_controls.h"
 #include "framework/reports/print_pictures.h"
 #include "framework/reports/printer_name.h"
 #include "framework/reports/printer_properties.h"
@@ -12,7 +13,6 @@
 #include "platform/report/model/paper_sizes.h"
 #include "platform/report/model/report_page.h"
 #include "platform/report/print/printer_list.h"
-#include "platform/report/texts/report_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +27,6 @@
 
 namespace kx {
 
-using report::ReportText;
-
 namespace {
 
 constexpr int kClientWidth = 444;
@@ -37,25 +35,8 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kPaperSizeRole = Qt::UserRole + 1; // portrait size in mm; none for the custom entry
 
-QString Text(const char* key) { return ReportText(QString::fromLatin1(key)); }
-
 // Millimetres as the fields show them: at most two decimals, no trailing zeros.
 QString MmText(double mm) { return QString::number(std::round(mm * 100) / 100, 'g', 12); }
-
-QGroupBox* MakeGroup(Form& form, const QString& name, const char* caption, const QRect& geometry)
-{
-    auto* group = form.Own(name, new QGroupBox(Text(caption), &form));
-    group->setGeometry(geometry);
-    return group;
-}
-
-QLabel* MakeLabel(Form& form, const QString& name, const QString& text, QWidget* parent, int left, int top)
-{
-    auto* label = form.Own(name, new QLabel(text, parent));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
 
 QLineEdit* MakeEdit(Form& form, const QString& name, QWidget* parent, int left, int top)
 {
@@ -133,27 +114,32 @@ std::optional<StoredPageRow> ReadStoredPage(const QString& printer)
 TFRPageSettingsForm_f::TFRPageSettingsForm_f(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("FRPageSettingsForm_f"));
-    setWindowTitle(Text("pageSettings.caption"));
+    setWindowTitle(ReportCaption("pageSettings.caption"));
     resize(kClientWidth, kClientHeight);
     SetBorder(BorderStyle::Dialog);
 
-    gbPaper = MakeGroup(*this, QStringLiteral("gbPaper"), "pageSettings.paperSize", QRect(8, 6, 262, 114));
+    gbPaper = MakeCaptionGroup(*this, QStringLiteral("gbPaper"), "pageSettings.paperSize",
+                               QRect(8, 6, 262, 114));
     cbPaper = Own(QStringLiteral("cbPaper"), new QComboBox(gbPaper));
     cbPaper->setGeometry(12, 24, 238, 24);
-    lbWidth = MakeLabel(*this, QStringLiteral("lbWidth"), Text("pageSettings.width"), gbPaper, 12, 58);
+    lbWidth = MakePlacedLabel(*this, QStringLiteral("lbWidth"), ReportCaption("pageSettings.width"), gbPaper,
+                              12, 58);
     edWidth = MakeEdit(*this, QStringLiteral("edWidth"), gbPaper, 60, 54);
-    lbWidthMm = MakeLabel(*this, QStringLiteral("lbWidthMm"), Text("pageSettings.mm"), gbPaper, 136, 58);
-    lbHeight = MakeLabel(*this, QStringLiteral("lbHeight"), Text("pageSettings.height"), gbPaper, 12, 86);
+    lbWidthMm = MakePlacedLabel(*this, QStringLiteral("lbWidthMm"), ReportCaption("pageSettings.mm"), gbPaper,
+                                136, 58);
+    lbHeight = MakePlacedLabel(*this, QStringLiteral("lbHeight"), ReportCaption("pageSettings.height"),
+                               gbPaper, 12, 86);
     edHeight = MakeEdit(*this, QStringLiteral("edHeight"), gbPaper, 60, 82);
-    lbHeightMm = MakeLabel(*this, QStringLiteral("lbHeightMm"), Text("pageSettings.mm"), gbPaper, 136, 86);
+    lbHeightMm = MakePlacedLabel(*this, QStringLiteral("lbHeightMm"), ReportCaption("pageSettings.mm"),
+                                 gbPaper, 136, 86);
 
-    gbOrientation = MakeGroup(*this, QStringLiteral("gbOrientation"), "pageSettings.orientation",
-                              QRect(278, 6, 158, 114));
+    gbOrientation = MakeCaptionGroup(*this, QStringLiteral("gbOrientation"), "pageSettings.orientation",
+                                     QRect(278, 6, 158, 114));
     rbPortrait = Own(QStringLiteral("rbPortrait"),
-                     new QRadioButton(Text("pageSettings.portrait"), gbOrientation));
+                     new QRadioButton(ReportCaption("pageSettings.portrait"), gbOrientation));
     rbPortrait->setGeometry(12, 34, 70, 22);
     rbLandscape = Own(QStringLiteral("rbLandscape"),
-                      new QRadioButton(Text("pageSettings.landscape"), gbOrientation));
+                      new QRadioButton(ReportCaption("pageSettings.landscape"), gbOrientation));
     rbLandscape->setGeometry(12, 76, 70, 22);
     imPortrait = Own(QStringLiteral("imPortrait"), new OrientationPicture(false, gbOrientation));
     imPortrait->setGeometry(96, 20, 48, 46);
@@ -164,12 +150,13 @@ TFRPageSettingsForm_f::TFRPageSettingsForm_f(QWidget* parent) : Form(parent)
     rbPortrait->setChecked(true);
     ShowOrientation(false);
 
-    gbMargins = MakeGroup(*this, QStringLiteral("gbMargins"), "pageSettings.margins", QRect(8, 126, 428, 84));
+    gbMargins = MakeCaptionGroup(*this, QStringLiteral("gbMargins"), "pageSettings.margins",
+                                 QRect(8, 126, 428, 84));
     const auto margin = [this](const QString& name, const char* caption, int left, int top) {
-        MakeLabel(*this, QStringLiteral("lb") + name, Text(caption), gbMargins, left, top + 4);
+        MakePlacedLabel(*this, QStringLiteral("lb") + name, ReportCaption(caption), gbMargins, left, top + 4);
         QLineEdit* edit = MakeEdit(*this, QStringLiteral("ed") + name, gbMargins, left + 30, top);
-        MakeLabel(*this, QStringLiteral("lb%1Mm").arg(name), Text("pageSettings.mm"), gbMargins, left + 106,
-                  top + 4);
+        MakePlacedLabel(*this, QStringLiteral("lb%1Mm").arg(name), ReportCaption("pageSettings.mm"),
+                        gbMargins, left + 106, top + 4);
         return edit;
     };
     edLeft = margin(QStringLiteral("Left"), "pageSettings.left", 12, 22);
@@ -182,28 +169,31 @@ TFRPageSettingsForm_f::TFRPageSettingsForm_f(QWidget* parent) : Form(parent)
     lbBottom = qobject_cast<QLabel*>(FindComponent(QStringLiteral("lbBottom")));
 
     ckUserDefault = Own(QStringLiteral("ckUserDefault"),
-                        new QCheckBox(Text("pageSettings.userDefault"), this));
+                        new QCheckBox(ReportCaption("pageSettings.userDefault"), this));
     ckUserDefault->setGeometry(8, 214, 428, 22);
     ckUserDefault->hide();
 
-    gbPrinter = MakeGroup(*this, QStringLiteral("gbPrinter"), "pageSettings.printer", QRect(8, 216, 428, 92));
-    lbName = MakeLabel(*this, QStringLiteral("lbName"), Text("pageSettings.name"), gbPrinter, 12, 28);
+    gbPrinter = MakeCaptionGroup(*this, QStringLiteral("gbPrinter"), "pageSettings.printer",
+                                 QRect(8, 216, 428, 92));
+    lbName = MakePlacedLabel(*this, QStringLiteral("lbName"), ReportCaption("pageSettings.name"), gbPrinter,
+                             12, 28);
     PrintersCB = Own(QStringLiteral("PrintersCB"), new QComboBox(gbPrinter));
     PrintersCB->setGeometry(70, 24, 248, 24);
     PrintersCB->addItems(report::PrinterNames());
     PrintersCB->setCurrentIndex(int(report::PrinterNames().indexOf(report::CurrentPrinterName())));
-    btProperties = MakeButton(*this, QStringLiteral("btProperties"), Text("pageSettings.properties"),
+    btProperties = MakeButton(*this, QStringLiteral("btProperties"), ReportCaption("pageSettings.properties"),
                               gbPrinter, 330, 23);
-    lbLocationCaption = MakeLabel(*this, QStringLiteral("lbLocationCaption"), Text("pageSettings.location"),
-                                  gbPrinter, 12, 60);
-    lbLocation = MakeLabel(*this, QStringLiteral("lbLocation"),
-                           report::PrinterLocation(PrintersCB->currentText()), gbPrinter, 70, 60);
+    lbLocationCaption = MakePlacedLabel(*this, QStringLiteral("lbLocationCaption"),
+                                        ReportCaption("pageSettings.location"), gbPrinter, 12, 60);
+    lbLocation = MakePlacedLabel(*this, QStringLiteral("lbLocation"),
+                                 report::PrinterLocation(PrintersCB->currentText()), gbPrinter, 70, 60);
     lbLocation->setFixedWidth(340);
 
     const int buttonTop = kClientHeight - kButtonHeight - 12;
-    btOK = MakeButton(*this, QStringLiteral("btOK"), Text("button.ok"), this, 184, buttonTop);
-    btCancel = MakeButton(*this, QStringLiteral("btCancel"), Text("button.cancel"), this, 270, buttonTop);
-    btHelp = MakeButton(*this, QStringLiteral("btHelp"), Text("button.help"), this, 356, buttonTop);
+    btOK = MakeButton(*this, QStringLiteral("btOK"), ReportCaption("button.ok"), this, 184, buttonTop);
+    btCancel = MakeButton(*this, QStringLiteral("btCancel"), ReportCaption("button.cancel"), this, 270,
+                          buttonTop);
+    btHelp = MakeButton(*this, QStringLiteral("btHelp"), ReportCaption("button.help"), this, 356, buttonTop);
     SetButtonModalResult(btCancel, mrCancel);
 
     connect(PrintersCB, &QComboBox::activated, this, &TFRPageSettingsForm_f::PrintersCBClick);
@@ -310,11 +300,11 @@ void TFRPageSettingsForm_f::OrientationChosen()
 
 void TFRPageSettingsForm_f::btOKClick()
 {
-    const QString margins = Text("pageSettings.margins");
-    const std::optional<double> width = ReadMm(edWidth, Text("pageSettings.width"), true);
+    const QString margins = ReportCaption("pageSettings.margins");
+    const std::optional<double> width = ReadMm(edWidth, ReportCaption("pageSettings.width"), true);
     if (!width)
         return;
-    const std::optional<double> height = ReadMm(edHeight, Text("pageSettings.height"), true);
+    const std::optional<double> height = ReadMm(edHeight, ReportCaption("pageSettings.height"), true);
     if (!height)
         return;
     std::optional<double> edges[4];
@@ -322,7 +312,7 @@ void TFRPageSettingsForm_f::btOKClick()
     const char* const sides[4] = {"pageSettings.left", "pageSettings.top", "pageSettings.right",
                                   "pageSettings.bottom"};
     for (int i = 0; i < 4; ++i) {
-        edges[i] = ReadMm(edits[i], Text(sides[i]) + margins, false);
+        edges[i] = ReadMm(edits[i], ReportCaption(sides[i]) + margins, false);
         if (!edges[i])
             return;
     }
@@ -344,7 +334,7 @@ void TFRPageSettingsForm_f::btHelpClick() { ShowHelpDoc(QStringLiteral("G_PageSe
 void TFRPageSettingsForm_f::FillPapers()
 {
     cbPaper->clear();
-    cbPaper->addItem(Text("pageSettings.custom"), report::kPaperCustom);
+    cbPaper->addItem(ReportCaption("pageSettings.custom"), report::kPaperCustom);
     for (const report::PrinterPaper& paper : report::PrinterPapers(PrintersCB->currentText())) {
         cbPaper->addItem(paper.name, paper.code);
         cbPaper->setItemData(cbPaper->count() - 1, paper.sizeMm, kPaperSizeRole);

@@ -4,12 +4,12 @@
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/reports/page_range_text.h"
+#include "framework/reports/print_dialog_controls.h"
 #include "framework/reports/print_pictures.h"
 #include "framework/reports/printer_properties.h"
 #include "platform/report/model/paper_sizes.h"
 #include "platform/report/model/report.h"
 #include "platform/report/print/printer_list.h"
-#include "platform/report/texts/report_texts.h"
 #include "platform/widgets/color_value.h"
 
 #include <QAbstractButton>
@@ -28,8 +28,6 @@
 
 namespace kx {
 
-using report::ReportText;
-
 namespace {
 
 constexpr int kClientWidth = 470;
@@ -38,23 +36,6 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kMaxCopies = 9999;
 const QString kHelpDocument = QStringLiteral("G_Print.doc");
-
-QString Text(const char* key) { return ReportText(QString::fromLatin1(key)); }
-
-QGroupBox* MakeGroup(Form& form, const QString& name, const char* caption, const QRect& geometry)
-{
-    auto* group = form.Own(name, new QGroupBox(Text(caption), &form));
-    group->setGeometry(geometry);
-    return group;
-}
-
-QLabel* MakeLabel(Form& form, const QString& name, const QString& text, QWidget* parent, int left, int top)
-{
-    auto* label = form.Own(name, new QLabel(text, parent));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
 
 QComboBox* MakeCombo(Form& form, const QString& name, QWidget* parent, const QRect& geometry,
                      const QStringList& items = {})
@@ -72,88 +53,100 @@ TFRPrintDialog_f::TFRPrintDialog_f(report::Report& report, report::DuplexMode du
       OldIndex(int(report::PrinterNames().indexOf(report::CurrentPrinterName())))
 {
     setObjectName(QStringLiteral("FRPrintDialog_f"));
-    setWindowTitle(Text("printDialog.caption"));
+    setWindowTitle(ReportCaption("printDialog.caption"));
     resize(kClientWidth, kClientHeight);
     SetBorder(BorderStyle::Dialog);
     SetColor(ColorToValue(DlgColor));
 
-    gbPrinter = MakeGroup(*this, QStringLiteral("gbPrinter"), "printDialog.printer", QRect(8, 6, 454, 84));
-    lbName = MakeLabel(*this, QStringLiteral("lbName"), Text("printDialog.name"), gbPrinter, 12, 28);
+    gbPrinter = MakeCaptionGroup(*this, QStringLiteral("gbPrinter"), "printDialog.printer",
+                                 QRect(8, 6, 454, 84));
+    lbName = MakePlacedLabel(*this, QStringLiteral("lbName"), ReportCaption("printDialog.name"), gbPrinter,
+                             12, 28);
     PrintersCB = MakeCombo(*this, QStringLiteral("PrintersCB"), gbPrinter, QRect(70, 24, 264, 24),
                            report::PrinterNames());
     btProperties = Own(QStringLiteral("btProperties"),
-                       new QPushButton(Text("printDialog.properties"), gbPrinter));
+                       new QPushButton(ReportCaption("printDialog.properties"), gbPrinter));
     btProperties->setGeometry(344, 23, 98, kButtonHeight);
-    lbLocationCaption = MakeLabel(*this, QStringLiteral("lbLocationCaption"), Text("printDialog.location"),
-                                  gbPrinter, 12, 56);
-    lbLocation = MakeLabel(*this, QStringLiteral("lbLocation"), QString(), gbPrinter, 70, 56);
+    lbLocationCaption = MakePlacedLabel(*this, QStringLiteral("lbLocationCaption"),
+                                        ReportCaption("printDialog.location"), gbPrinter, 12, 56);
+    lbLocation = MakePlacedLabel(*this, QStringLiteral("lbLocation"), QString(), gbPrinter, 70, 56);
     lbLocation->setFixedWidth(264);
     ckPrintToFile = Own(QStringLiteral("ckPrintToFile"),
-                        new QCheckBox(Text("printDialog.printToFile"), gbPrinter));
+                        new QCheckBox(ReportCaption("printDialog.printToFile"), gbPrinter));
     ckPrintToFile->setGeometry(344, 54, 104, 22);
 
-    gbPageRange = MakeGroup(*this, QStringLiteral("gbPageRange"), "printDialog.pageRange",
-                            QRect(8, 96, 264, 150));
-    rbAll = Own(QStringLiteral("rbAll"), new QRadioButton(Text("printDialog.allPages"), gbPageRange));
+    gbPageRange = MakeCaptionGroup(*this, QStringLiteral("gbPageRange"), "printDialog.pageRange",
+                                   QRect(8, 96, 264, 150));
+    rbAll = Own(QStringLiteral("rbAll"),
+                new QRadioButton(ReportCaption("printDialog.allPages"), gbPageRange));
     rbAll->setGeometry(12, 24, 200, 22);
     rbCurrentPage = Own(QStringLiteral("rbCurrentPage"),
-                        new QRadioButton(Text("printDialog.currentPage"), gbPageRange));
+                        new QRadioButton(ReportCaption("printDialog.currentPage"), gbPageRange));
     rbCurrentPage->setGeometry(12, 48, 200, 22);
-    rbPages = Own(QStringLiteral("rbPages"), new QRadioButton(Text("printDialog.pages"), gbPageRange));
+    rbPages = Own(QStringLiteral("rbPages"),
+                  new QRadioButton(ReportCaption("printDialog.pages"), gbPageRange));
     rbPages->setGeometry(12, 74, 76, 22);
     edPages = Own(QStringLiteral("edPages"), new QLineEdit(gbPageRange));
     edPages->setGeometry(90, 73, 162, 24);
-    lbPagesHint = MakeLabel(*this, QStringLiteral("lbPagesHint"), Text("printDialog.pagesHint"), gbPageRange,
-                            12, 102);
+    lbPagesHint = MakePlacedLabel(*this, QStringLiteral("lbPagesHint"),
+                                  ReportCaption("printDialog.pagesHint"), gbPageRange, 12, 102);
     lbPagesHint->setWordWrap(true);
     lbPagesHint->setGeometry(12, 102, 240, 42);
     rbAll->setChecked(true);
 
-    gbCopies = MakeGroup(*this, QStringLiteral("gbCopies"), "printDialog.copies", QRect(280, 96, 182, 150));
-    lbCopies = MakeLabel(*this, QStringLiteral("lbCopies"), Text("printDialog.copiesCount"), gbCopies, 12,
-                         28);
+    gbCopies = MakeCaptionGroup(*this, QStringLiteral("gbCopies"), "printDialog.copies",
+                                QRect(280, 96, 182, 150));
+    lbCopies = MakePlacedLabel(*this, QStringLiteral("lbCopies"), ReportCaption("printDialog.copiesCount"),
+                               gbCopies, 12, 28);
     edCopies = Own(QStringLiteral("edCopies"), new QSpinBox(gbCopies));
     edCopies->setGeometry(96, 24, 74, 24);
     edCopies->setRange(1, kMaxCopies);
     edCopies->setValue(1);
     imCollate = Own(QStringLiteral("imCollate"), new CollatePicture(gbCopies));
     imCollate->setGeometry(12, 64, 92, 40);
-    ckCollate = Own(QStringLiteral("ckCollate"), new QCheckBox(Text("printDialog.collate"), gbCopies));
+    ckCollate = Own(QStringLiteral("ckCollate"),
+                    new QCheckBox(ReportCaption("printDialog.collate"), gbCopies));
     ckCollate->setGeometry(12, 114, 160, 22);
     ckCollate->setChecked(true);
 
-    gbPrintMode = MakeGroup(*this, QStringLiteral("gbPrintMode"), "printDialog.printMode",
-                            QRect(8, 252, 264, 100));
+    gbPrintMode = MakeCaptionGroup(*this, QStringLiteral("gbPrintMode"), "printDialog.printMode",
+                                   QRect(8, 252, 264, 100));
     cbPrintMode = MakeCombo(*this, QStringLiteral("cbPrintMode"), gbPrintMode, QRect(12, 26, 240, 24),
-                            {Text("printDialog.modeDefault"), Text("printDialog.modeSplit"),
-                             Text("printDialog.modeJoin"), Text("printDialog.modeScale")});
-    lbPrintOnPaper = MakeLabel(*this, QStringLiteral("lbPrintOnPaper"), Text("printDialog.printOnPaper"),
-                               gbPrintMode, 12, 66);
+                            {ReportCaption("printDialog.modeDefault"), ReportCaption("printDialog.modeSplit"),
+                             ReportCaption("printDialog.modeJoin"), ReportCaption("printDialog.modeScale")});
+    lbPrintOnPaper = MakePlacedLabel(*this, QStringLiteral("lbPrintOnPaper"),
+                                     ReportCaption("printDialog.printOnPaper"), gbPrintMode, 12, 66);
     cbPrintOnPaper = MakeCombo(*this, QStringLiteral("cbPrintOnPaper"), gbPrintMode, QRect(104, 62, 148, 24));
 
-    gbOther = MakeGroup(*this, QStringLiteral("gbOther"), "printDialog.other", QRect(280, 252, 182, 100));
-    lbPrint = MakeLabel(*this, QStringLiteral("lbPrint"), Text("printDialog.print"), gbOther, 10, 24);
-    cbPrintPages = MakeCombo(
-        *this, QStringLiteral("cbPrintPages"), gbOther, QRect(74, 20, 98, 24),
-        {Text("printDialog.printAll"), Text("printDialog.printOdd"), Text("printDialog.printEven")});
-    lbDuplex = MakeLabel(*this, QStringLiteral("lbDuplex"), Text("printDialog.duplex"), gbOther, 10, 50);
-    cbDuplex = MakeCombo(*this, QStringLiteral("cbDuplex"), gbOther, QRect(74, 46, 98, 24),
-                         {Text("printDialog.duplexDefault"), Text("printDialog.duplexVertical"),
-                          Text("printDialog.duplexHorizontal"), Text("printDialog.duplexSimplex")});
-    lbOrder = MakeLabel(*this, QStringLiteral("lbOrder"), Text("printDialog.order"), gbOther, 10, 76);
-    cbOrder = MakeCombo(*this, QStringLiteral("cbOrder"), gbOther, QRect(74, 72, 98, 24),
-                        {Text("printDialog.orderDirect"), Text("printDialog.orderReverse")});
+    gbOther = MakeCaptionGroup(*this, QStringLiteral("gbOther"), "printDialog.other",
+                               QRect(280, 252, 182, 100));
+    lbPrint = MakePlacedLabel(*this, QStringLiteral("lbPrint"), ReportCaption("printDialog.print"), gbOther,
+                              10, 24);
+    cbPrintPages = MakeCombo(*this, QStringLiteral("cbPrintPages"), gbOther, QRect(74, 20, 98, 24),
+                             {ReportCaption("printDialog.printAll"), ReportCaption("printDialog.printOdd"),
+                              ReportCaption("printDialog.printEven")});
+    lbDuplex = MakePlacedLabel(*this, QStringLiteral("lbDuplex"), ReportCaption("printDialog.duplex"),
+                               gbOther, 10, 50);
+    cbDuplex = MakeCombo(
+        *this, QStringLiteral("cbDuplex"), gbOther, QRect(74, 46, 98, 24),
+        {ReportCaption("printDialog.duplexDefault"), ReportCaption("printDialog.duplexVertical"),
+         ReportCaption("printDialog.duplexHorizontal"), ReportCaption("printDialog.duplexSimplex")});
+    lbOrder = MakePlacedLabel(*this, QStringLiteral("lbOrder"), ReportCaption("printDialog.order"), gbOther,
+                              10, 76);
+    cbOrder = MakeCombo(
+        *this, QStringLiteral("cbOrder"), gbOther, QRect(74, 72, 98, 24),
+        {ReportCaption("printDialog.orderDirect"), ReportCaption("printDialog.orderReverse")});
 
     // Check boxes and radio buttons take clicks on their text only; sized to it, no click misses.
     for (QAbstractButton* choice :
          std::initializer_list<QAbstractButton*>{ckPrintToFile, rbAll, rbCurrentPage, rbPages, ckCollate})
         choice->adjustSize();
 
-    btOK = Own(QStringLiteral("btOK"), new QPushButton(Text("button.ok"), this));
+    btOK = Own(QStringLiteral("btOK"), new QPushButton(ReportCaption("button.ok"), this));
     btOK->setGeometry(kClientWidth - 2 * kButtonWidth - 18, kClientHeight - kButtonHeight - 12, kButtonWidth,
                       kButtonHeight);
     btOK->setDefault(true);
-    btCancel = Own(QStringLiteral("btCancel"), new QPushButton(Text("button.cancel"), this));
+    btCancel = Own(QStringLiteral("btCancel"), new QPushButton(ReportCaption("button.cancel"), this));
     btCancel->setGeometry(kClientWidth - kButtonWidth - 8, kClientHeight - kButtonHeight - 12, kButtonWidth,
                           kButtonHeight);
     SetButtonModalResult(btCancel, mrCancel);
@@ -221,7 +214,7 @@ int TFRPrintDialog_f::PrintOnPaperCode() const
 void TFRPrintDialog_f::FillPapers(int keepCode)
 {
     cbPrintOnPaper->clear();
-    cbPrintOnPaper->addItem(Text("printDialog.defaultPaper"), 0);
+    cbPrintOnPaper->addItem(ReportCaption("printDialog.defaultPaper"), 0);
     for (const report::PrinterPaper& paper : report::PrinterPapers(PrintersCB->currentText())) {
         // Only papers with a code can be asked for again; the rest are the driver's own sizes.
         if (paper.code != report::kPaperCustom && cbPrintOnPaper->findData(paper.code) < 0)
@@ -278,7 +271,8 @@ void TFRPrintDialog_f::WriteOptions(const QString& outputFile)
 
 std::optional<QString> TFRPrintDialog_f::AskOutputFile()
 {
-    QFileDialog dialog(this, Text("printDialog.fileCaption"), QString(), Text("printDialog.fileFilter"));
+    QFileDialog dialog(this, ReportCaption("printDialog.fileCaption"), QString(),
+                       ReportCaption("printDialog.fileFilter"));
     dialog.setObjectName(QStringLiteral("PrintFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
