@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The print spooler of the printing tests: a CUPS scheduler with two PDF queues (KX_PDF and
-# KX_PDF_B, both cups-pdf). "start" starts the scheduler only when none is running and keeps its
-# process id in STATE_DIR; "stop" ends that process, and nothing else.
+# KX_PDF_B, both cups-pdf, their PDFs readable by pdftotext). "start" starts the scheduler only
+# when none is running and keeps its process id in STATE_DIR; "stop" ends that process, and
+# nothing else.
 # Usage: cups_pdf_queue.sh start|stop STATE_DIR
 set -uo pipefail
 action=${1:?start or stop}
@@ -27,6 +28,9 @@ start)
       lpadmin -p "$q" -E -v cups-pdf:/ -P "$ppd" -L "KX test queue $q" 2>&1 | grep -v deprecated
       lpstat -p "$q" >/dev/null 2>&1 || { echo "could not create the queue $q"; exit 1; }
     fi
+    # Ghostscript turns the fonts of Qt's PDFs into Type 3 glyphs that pdftotext cannot read;
+    # poppler's cairo renderer keeps them as text, so the tests can read what was printed.
+    lpadmin -p "$q" -o pdftops-renderer-default=pdftocairo
     cupsenable "$q" && cupsaccept "$q"
   done
   lpoptions -d KX_PDF >/dev/null

@@ -15,6 +15,9 @@ struct PrintOptions {
     PrintMode printMode = PrintMode::Default;
     int printOnPaper = 0; // paper code to print on in the split/join/scale modes; 0 none
     DuplexMode duplex = DuplexMode::Default;
+    // Print into this file what would go to the printer (the driver's data on Windows, the PDF
+    // job on CUPS) instead of sending it; empty sends it. Chosen per print, never stored.
+    QString outputFile;
     friend bool operator==(const PrintOptions&, const PrintOptions&) = default;
 };
 

@@ -145,6 +145,8 @@ PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& opti
     if (!PrinterNames().contains(name))
         return Failed(ReportText(QStringLiteral("print.printerNotFound")).arg(name));
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (!options.outputFile.isEmpty())
+        printer.setOutputFileName(options.outputFile);
     return PrintReport(report, options, printer);
 }
 

@@ -21,8 +21,9 @@ struct PrintResult {
 // decide the pages, copies, collating, duplex and papers.
 PrintResult PrintReport(const PreparedReport& report, const PrintOptions& options, QPrinter& printer);
 
-// Prints on the system printer `printerName`, or the current printer when it is empty. Without
-// any printer installed the result carries NoPrinterMessage().
+// Prints on the system printer `printerName`, or the current printer when it is empty; into
+// options.outputFile instead of the queue when that is set. Without any printer installed the
+// result carries NoPrinterMessage().
 PrintResult PrintReportOn(const PreparedReport& report, const PrintOptions& options,
                           const QString& printerName = {});
 
