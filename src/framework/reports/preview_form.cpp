@@ -20,7 +20,9 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -44,6 +46,8 @@ enum Panel {
     PanelPrinterLabel,
     PanelPrinter,
 };
+
+constexpr qint64 kShowPagesEveryMs = 100;
 
 QString T(const char* key) { return report::ReportText(QString::fromLatin1(key)); }
 
@@ -245,10 +249,16 @@ bool TFRPreview_f::PrepareReport()
     prepared_ = {};
     FPreview->SetReport(&prepared_);
     report::PrepareOptions options;
-    options.onPage = [this](const report::PreparedReport&, int) {
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    options.onPage = [this, &sinceShown](const report::PreparedReport&, int pageCount) {
+        // The first page at once, then a few times a second: often enough to keep paging,
+        // zooming and closing answering, rarely enough not to slow the run down.
+        if (pageCount > 1 && sinceShown.elapsed() < kShowPagesEveryMs)
+            return;
         FPreview->PagesAppended();
-        // Keeps the window answering: paging, zooming and closing work while pages come in.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sinceShown.restart();
     };
     bool complete = false;
     try {
@@ -271,17 +281,22 @@ bool TFRPreview_f::PrepareReport()
 void TFRPreview_f::FPreviewPageChanged(int pageNo)
 {
     StatusBar* bar = FormStatusBar();
+    // Painted with the window: a forced repaint for every page would slow long reports down.
+    const auto setPanel = [bar](int index, const QString& text) {
+        bar->Panel(index)->setText(text);
+        bar->Panel(index)->setToolTip(text);
+    };
     const int count = FPreview->PageCount();
     if (FReport->IsRunning()) {
-        bar->SetText(PanelPages, TFMSGL.Processing + QStringLiteral(": ") + QString::number(count));
+        setPanel(PanelPages, TFMSGL.Processing + QStringLiteral(": ") + QString::number(count));
         bRepaint = true;
     } else {
-        bar->SetText(PanelPages, TFMSGL.AllPages + QStringLiteral(": ") + QString::number(count));
+        setPanel(PanelPages, TFMSGL.AllPages + QStringLiteral(": ") + QString::number(count));
         if (bRepaint)
             FPreview->update();
         bRepaint = false;
     }
-    bar->SetText(PanelPage, QString::number(pageNo));
+    setPanel(PanelPage, QString::number(pageNo));
     if (!edPageNo->hasFocus())
         edPageNo->setText(QString::number(pageNo));
     FReport->SetPreviewPage(pageNo);
