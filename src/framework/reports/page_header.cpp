@@ -54,8 +54,8 @@ void CreateDefaultTitles(report::Report& report, report::Band& header)
     double centre = BandWidth(header) / 2;
     if (auto* reportTitle = report.Find<report::MemoView>(kReportTitle)) {
         centre = CentreOf(*reportTitle);
-        // TODO: clear the title's band alignment (Align := baNone) once views carry one, so the
-        // engine leaves it where the titles below were centred on it.
+        // The engine must leave the title where the titles below are centred on it.
+        reportTitle->align = report::BandAlign::baNone;
     }
     AddTitle(header, kTitle1, 16, true, 0, kTitle1Height, centre);
     auto* title2 = AddTitle(header, kTitle2, 11, false, kTitle1Height, kTitle2Height, centre);

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,6 +45,8 @@ enum Panel {
     PanelPrinterLabel,
     PanelPrinter,
 };
+
+constexpr qint64 kShowPagesEveryMs = 100;
 
 QString T(const char* key) { return report::ReportText(QString::fromLatin1(key)); }
 
@@ -245,10 +248,16 @@ bool TFRPreview_f::PrepareReport()
     prepared_ = {};
     FPreview->SetReport(&prepared_);
     report::PrepareOptions options;
-    options.onPage = [this](const report::PreparedReport&, int) {
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    options.onPage = [this, &sinceShown](const report::PreparedReport&, int pageCount) {
+        // The first page at once, then a few times a second: often enough to keep paging,
+        // zooming and closing answering, rarely enough not to slow the run down.
+        if (pageCount > 1 && sinceShown.elapsed() < kShowPagesEveryMs)
+            return;
         FPreview->PagesAppended();
-        // Keeps the window answering: paging, zooming and closing work while pages come in.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sinceShown.restart();
     };
     bool complete = false;
     try {

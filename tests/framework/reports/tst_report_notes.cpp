@@ -144,8 +144,11 @@ private slots:
                                                                  QStringLiteral("ReportTitle1"));
         titleBand->AddChild(header->TakeChild(report->FindObject(QStringLiteral("mmReportTitle"))));
         header->height = 3;
+        Memo(*report, "mmReportTitle")->align = report::BandAlign::baCenter;
 
         SetPageHeaderTitles(*report, true);
+        // The titles are centred on where the title is designed; it must stay there.
+        QCOMPARE(Memo(*report, "mmReportTitle")->align, report::BandAlign::baNone);
         auto* title1 = Memo(*report, "mmTitle1");
         auto* title2 = Memo(*report, "mmTitle2");
         QVERIFY(title1 && title2);
