@@ -136,3 +136,24 @@ INSERT INTO VED (COMP_D, NO_D, NN_D, SEQ_D, NUM_D, PRO_D, QUAN_D, QUANX_D, UNI0_
    '2024-06-28 00:00:00', NULL),
   (N'001', N'O240621009', 3, 3, N'P-2001', N'27 吋顯示器', 9, 9, N'PCS', N'PCS', 8900, 80100, N'W01',
    '2024-06-28 00:00:00', NULL);
+
+-- Signature pictures of the employees, relative to the program folder (KXDemo's build puts
+-- them in Sign/ next to it).
+UPDATE E_PEP1 SET PICSIN_P1 = N'Sign/E001.png' WHERE COMP_P1 = N'001' AND NO_P1 = N'E001';
+UPDATE E_PEP1 SET PICSIN_P1 = N'Sign/E002.png' WHERE COMP_P1 = N'001' AND NO_P1 = N'E002';
+UPDATE E_PEP1 SET PICSIN_P1 = N'Sign/E003.png' WHERE COMP_P1 = N'001' AND NO_P1 = N'E003';
+
+-- Report notes of the company for the order form (KXDEMO, standard and English layout) and the
+-- order list (KXDEMOL): the title, the sign-off row and the two page header titles.
+INSERT INTO RPTNOTE (COMP_RN, RPTID_RN, RPTNAM_RN, RTTX_RN, RTTM_RN, SITX_RN, SITM_RN, CTT1_RN, CTT2_RN,
+                     CTTM_RN) VALUES
+  (N'001', N'KXDEMO', N'', N'訂購單（客戶聯）', '2024-06-30 09:00:00',
+   N'核准：　　　　　　業務：[$P　　　　　　製表：[%P', '2024-06-30 09:00:00',
+   N'科沃司資訊股份有限公司', N'台北市中山區南京東路二段100號8樓　電話 (02)2500-1234', '2024-06-30 09:00:00'),
+  (N'001', N'KXDEMO', N'英文', N'SALES ORDER CONFIRMATION', '2024-06-30 09:00:00',
+   N'Approved by:              Sales: [$P              Prepared by: [%P', '2024-06-30 09:00:00',
+   N'Korvex Information Co., Ltd.',
+   N'8F., No.100, Sec. 2, Nanjing E. Rd., Zhongshan Dist., Taipei City 104, Taiwan   TEL (02)2500-1234',
+   '2024-06-30 09:00:00'),
+  (N'001', N'KXDEMOL', N'', NULL, NULL, NULL, NULL,
+   N'科沃司資訊股份有限公司', N'台北市中山區南京東路二段100號8樓　電話 (02)2500-1234', '2024-06-30 09:00:00');

@@ -1,6 +1,7 @@
 #include "framework/core/error_report.h"
 #include "framework/core/main_window.h"
 #include "framework/core/startup.h"
+#include "framework/reports/show_report.h"
 #include "launcher/app_title.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         return 1;
     }
     kx::InstallAppException();
+    // The error report's print button shows the error through the report preview.
+    kx::InstallReportOutput();
 
     kx::TRemoteMain_df& data = kx::RemoteMain_df();
     data.DataModuleCreate(arguments);

@@ -10,6 +10,7 @@
 #include "framework/dialogs/show_grid_find.h"
 #include "framework/input_settings/form_imm.h"
 #include "framework/input_settings/input_settings.h"
+#include "framework/reports/show_report.h"
 #include "platform/base/error.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/application.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
     kx::InstallAppException();
+    kx::InstallReportOutput();
     kx::InstallGridFind();
     kx::InstallInputSettings();
     // The demo offers the grid menu on the indicator button of every grid.

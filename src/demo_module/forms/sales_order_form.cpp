@@ -2,11 +2,14 @@
 
 #include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/demo_tables.h"
+#include "demo_module/forms/sales_order_reports.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/dialogs/input_dialog.h"
 #include "framework/dialogs/signin_dialog.h"
+#include "framework/reports/show_report.h"
 #include "platform/widgets/controls/splitter.h"
+#include "platform/widgets/data_controls/db_combo_box.h"
 #include "platform/widgets/data_controls/db_date_time_picker.h"
 #include "platform/widgets/data_controls/db_edit.h"
 #include "platform/widgets/data_controls/db_lookup_combo.h"
@@ -14,6 +17,8 @@
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/status_bar.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <cmath>
 
@@ -82,6 +87,7 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
             this, [this] { Save(); });
     connect(AddButton(tools, QStringLiteral("btUndo"), QStringLiteral(u"取消異動"), 406),
             &QPushButton::clicked, this, [this] { Undo(); });
+    BuildReportMenu(tools);
     BuildGrids();
     BuildHead(AddPanel(QStringLiteral("plHead"), Align::Top, 104));
     // The item grid fills the rest; created last so it docks below the head.
@@ -91,6 +97,45 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
     FormStatusBar()->SetText(0, QStringLiteral(u"Enter 下一欄　Ctrl+F 搜尋　Esc 放棄　F5 輸入設定"));
     OnCloseQuery = [this](Form&, bool& canClose) { canClose = SettleChanges(); };
     OpenData();
+}
+
+void TSalesOrder_f::BuildReportMenu(QWidget* panel)
+{
+    btReport = AddButton(panel, QStringLiteral("btReport"), QStringLiteral(u"報表"), 502);
+    pmReport = new QMenu(this);
+    pmReport->setObjectName(QStringLiteral("pmReport"));
+    const auto add = [this](const char* name, const QString& caption, bool orderForm, int mode) {
+        QAction* action = pmReport->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, orderForm, mode] { ReportCommand(orderForm, mode); });
+    };
+    add("miPreviewList", QStringLiteral(u"預覽訂單一覽表"), false, FRPreview);
+    add("miPrintList", QStringLiteral(u"列印訂單一覽表"), false, FRPrint);
+    pmReport->addSeparator();
+    add("miPreviewForm", QStringLiteral(u"預覽訂購單"), true, FRPreview);
+    add("miPrintForm", QStringLiteral(u"列印訂購單"), true, FRPrint);
+    connect(btReport, &QPushButton::clicked, this,
+            [this] { pmReport->popup(btReport->mapToGlobal(QPoint(0, btReport->height()))); });
+
+    AddLabel(panel, QStringLiteral(u"訂購單格式"), 604, 3, 70);
+    cbReport = Own(QStringLiteral("cbReport"), new DBComboBox(panel));
+    cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbReport->setGeometry(676, 6, 130, 24);
+    FillOrderFormLayouts(cbReport);
+}
+
+void TSalesOrder_f::ReportCommand(bool orderForm, int mode)
+{
+    // Reports read what is saved.
+    if (!SettleChanges())
+        return;
+    if (orderForm)
+        RunOrderForm(connection_, cbReport,
+                     orders.IsEmpty() ? QString() : orders.FieldByName(QStringLiteral("NO_DH"))->AsString(),
+                     mode);
+    else
+        RunOrderList(connection_, mode);
 }
 
 void TSalesOrder_f::BuildGrids()

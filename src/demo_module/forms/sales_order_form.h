@@ -1,14 +1,19 @@
 #pragma once
 // The demo module's sales orders (HVED with their items in VED): the orders in a grid, the
-// current order's head in data-aware edits, its items in a second grid below a splitter.
+// current order's head in data-aware edits, its items in a second grid below a splitter, and a
+// report menu with the order list and the order form in the layout chosen beside it.
 #include "demo_module/forms/demo_form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"
+
+class QMenu;
+class QPushButton;
 
 namespace kx {
 
 class Connection;
 class DataGrid;
+class DBComboBox;
 class DBEdit;
 class DBMemo;
 class Splitter;
@@ -32,6 +37,9 @@ public:
     Splitter* spMaster = nullptr;
     DataGrid* gdDetail = nullptr;
     DBMemo* mmREM_DH = nullptr;
+    QPushButton* btReport = nullptr;
+    QMenu* pmReport = nullptr; // 預覽/列印 訂單一覽表 and 訂購單
+    DBComboBox* cbReport = nullptr; // the order form's layouts
 
 private:
     void BuildHead(QWidget* panel);
@@ -46,6 +54,9 @@ private:
     void PickFooter();
     void AskNote();
     void OpenCustomers();
+    void BuildReportMenu(QWidget* panel);
+    // Runs a report command once the changes of the window are settled.
+    void ReportCommand(bool orderForm, int mode);
 
     Connection& connection_;
     bool loadingItems_ = false;

@@ -18,6 +18,7 @@
 #include "platform/report/model/report_units.h"
 #include "platform/report/render/page_renderer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
@@ -46,13 +47,23 @@ QString PicturePlaceholder(int role) { return NamePlaceholder(role) + u'P'; }
 // appears in a template.
 QString Marker(int role) { return QString(QChar(char16_t(0xE000 + role))); }
 
+// A picture path without a folder root names a file below the program folder, wherever the
+// program was started from.
+QString PicturePath(const QString& stored)
+{
+    const QString path = stored.trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isRelative())
+        return path;
+    return QDir(ExeDir).filePath(path);
+}
+
 Signer FoundSigner(bool found)
 {
     if (!found)
         return {};
     const Query& query = MasterCheckQuery();
     return {query.FieldByName(QStringLiteral("NAM_P1")).AsString(),
-            query.FieldByName(QStringLiteral("PICSIN_P1")).AsString()};
+            PicturePath(query.FieldByName(QStringLiteral("PICSIN_P1")).AsString())};
 }
 
 Signer Employee(const QString& number)

@@ -1,4 +1,5 @@
 // Memo expressions, the function registry, user-function handlers and the report script.
+#include "platform/format/decimal.h"
 #include "platform/report/engine/function_registry.h"
 #include "platform/report/engine/memo_text.h"
 #include "platform/report/engine/report_engine.h"
@@ -40,6 +41,7 @@ private slots:
     void evaluates_data();
     void evaluates();
     void nullFieldsReadAsEmpty();
+    void decimalFieldsAreNumbers();
     void rejects_data();
     void rejects();
     void splitsMemoText();
@@ -136,6 +138,29 @@ void TestExpressions::nullFieldsReadAsEmpty()
     QCOMPARE(engine.Calc(QStringLiteral("'[' + <HVED.\"REM_DH\"> + ']'")), QVariant(QStringLiteral("[]")));
     f.data.orders->SetRecNo(1);
     QCOMPARE(engine.Calc(QStringLiteral("<HVED.\"REM_DH\"> = ''")), QVariant(false));
+}
+
+// DECIMAL columns hold exact decimals; in expressions they add up as numbers instead of
+// joining as texts.
+void TestExpressions::decimalFieldsAreNumbers()
+{
+    Dataset amounts;
+    amounts.Load(std::vector<FieldDef>{{QStringLiteral("AMO"), FieldType::Decimal},
+                                       {QStringLiteral("TAX"), FieldType::Decimal}},
+                 [n = 0](QVariantList& row) mutable {
+                     if (n++ > 0)
+                         return false;
+                     row = {QVariant::fromValue(*format::Decimal::FromText(u"12300.0000")),
+                            QVariant::fromValue(*format::Decimal::FromText(u"615.5"))};
+                     return true;
+                 });
+    Report report;
+    report.AddReportPage(QStringLiteral("Page1"));
+    report.BindDataset(QStringLiteral("T"), &amounts);
+    ReportEngine engine(report);
+    QCOMPARE(engine.Calc(QStringLiteral("<T.\"AMO\"> + <T.\"TAX\">")).toDouble(), 12915.5);
+    QCOMPARE(engine.Calc(QStringLiteral("IIF(<T.\"AMO\"> > 9000, 'big', 'small')")),
+             QVariant(QStringLiteral("big")));
 }
 
 void TestExpressions::rejects_data()

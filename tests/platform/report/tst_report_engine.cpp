@@ -436,6 +436,21 @@ void TestReportEngine::autoWidthKeepsDesignBounds()
     QVERIFY(!w->wordWrap);
     QCOMPARE(wide->FDesWidth(), 10.0);
     QCOMPARE(n->desWidthMm, 50.0);
+
+    // Right-aligned and centred memos keep their right edge and their centre.
+    const double narrowWidth = n->rect.width();
+    for (const HAlign alignment : {HAlign::haRight, HAlign::haCenter}) {
+        narrow->hAlign = alignment;
+        wide->hAlign = alignment;
+        QVERIFY(engine.Prepare(out));
+        const PreparedMemo* w2 = FindMemo(out.pages[0], QStringLiteral("mmWide"));
+        const PreparedMemo* n2 = FindMemo(out.pages[0], QStringLiteral("mmNarrow"));
+        const double anchor = alignment == HAlign::haRight ? 1.0 : 0.5;
+        QCOMPARE(n2->rect.left() + anchor * n2->rect.width(), kLeft + 100 + anchor * 50);
+        QCOMPARE(w2->rect.left() + anchor * w2->rect.width(), kLeft + 15 + anchor * 10);
+        QCOMPARE(n2->rect.width(), narrowWidth);
+        QCOMPARE(n2->desLeftMm, 100.0);
+    }
 }
 
 void TestReportEngine::viewsAlignInTheirBand_data()

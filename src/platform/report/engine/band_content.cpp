@@ -218,9 +218,16 @@ PreparedMemo BandContent::MakeMemo(MemoView& memo, const Band& band, QRectF& rec
     prepared.wordWrap = memo.wordWrap && !memo.autoWidth;
     prepared.frame = memo.frame;
 
-    // A memo as wide as its band does not follow its text.
-    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient)
-        rect.setWidth(measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm);
+    // A memo as wide as its band does not follow its text. One aligned right keeps its right
+    // edge and one centred its centre, so amount columns stay under their captions.
+    if (memo.autoWidth && memo.align != BandAlign::baWidth && memo.align != BandAlign::baClient) {
+        const double width = measure_.Width(prepared.text, memo.font) + 2 * kMemoGapXMm;
+        if (memo.hAlign == HAlign::haRight)
+            rect.moveLeft(rect.right() - width);
+        else if (memo.hAlign == HAlign::haCenter)
+            rect.moveLeft(rect.center().x() - width / 2);
+        rect.setWidth(width);
+    }
     if (memo.stretch) {
         const double textHeight = measure_.Height(prepared.text, memo.font, rect.width() - 2 * kMemoGapXMm,
                                                   prepared.wordWrap);

@@ -1,5 +1,6 @@
 #include "platform/report/engine/script_bridge.h"
 
+#include "platform/format/decimal.h"
 #include "platform/report/engine/script_engine.h"
 #include "platform/report/engine/script_error.h"
 
@@ -67,6 +68,10 @@ QJSValue ScriptBridge::ToJs(const QVariant& value) const
     case QMetaType::QTime:
         return js_.toScriptValue(QDateTime(kDayZero, value.toTime()));
     default:
+        // Exact decimals (DECIMAL columns) are numbers to a script like any other; wrapped as
+        // objects, "+" would join their texts.
+        if (value.metaType() == QMetaType::fromType<format::Decimal>())
+            return QJSValue(value.toDouble());
         return js_.toScriptValue(value);
     }
 }
