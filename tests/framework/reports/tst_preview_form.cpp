@@ -8,6 +8,7 @@
 #include "framework/reports/print_dialog.h"
 #include "framework/reports/report_output.h"
 #include "framework/reports/show_report.h"
+#include "platform/report/model/ole_view.h"
 #include "platform/report/preview/report_preview.h"
 #include "platform/report/preview/thumbnail_pane.h"
 #include "platform/report/print/printer_list.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -432,6 +434,60 @@ private slots:
         QVERIFY2(landscapePages > portraitPages,
                  qPrintable(u"%1 %2"_s.arg(portraitPages).arg(landscapePages)));
         QCOMPARE(db.Column(u"select PL_SG from SETRPTPAG where RPTID_SG='PRVPAGE'"_s), QStringList{u"L"_s});
+    }
+
+    // Design mode: without a designer it says so; with one, the note and header objects are
+    // protected while it runs and the titles it saved become the company's report notes.
+    void designModeProtectsAndKeepsTheNotes()
+    {
+        Dataset names;
+        test::LoadNames(names, 5);
+        auto rpt = test::MakeListReport(names);
+        ReportDesignerHook = {};
+        QString message;
+        WhenMessageShown(message);
+        ShowFRReport(*rpt, FRDesign);
+        QCOMPARE(message, u"報表設計功能無法使用"_s);
+
+        test::DemoDb db;
+        CompCode = u"001"_s;
+        CurrentReportId = u"PRVDSGN"_s;
+        bool headerProtected = false;
+        ReportDesignerHook = [&](report::Report& r) {
+            headerProtected = r.FindObject(u"PageHeader1"_s)->DontDelete();
+            r.Find<report::MemoView>(u"mmReportTitle"_s)->text = u"客戶名冊"_s;
+            DesignerResult = 1;
+        };
+        ShowFRReport(*rpt, FRDesign);
+        ReportDesignerHook = {};
+        QVERIFY(headerProtected);
+        QVERIFY(!report::DeleteObject(rpt->FindObject(u"PageHeader1"_s)));
+        QCOMPARE(db.Column(u"select RTTX_RN from RPTNOTE where RPTID_RN='PRVDSGN'"_s),
+                 QStringList{u"客戶名冊\r\n"_s});
+    }
+
+    // OLEFromFile of the window: hidden without a file, shown with the file's content.
+    void oleFromFileShowsTheDocument()
+    {
+        Dataset names;
+        test::LoadNames(names, 1);
+        auto rpt = test::MakeListReport(names);
+        auto* ole = rpt->Find<report::Band>(u"PageHeader1"_s)->Add<report::OleView>(u"oleDoc"_s);
+        ole->SetRect(QRectF(120, 0, 20, 10));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"報價單.txt"_s);
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("quotation");
+        text.close();
+        std::unique_ptr<TFRPreview_f> f(Form::Create<TFRPreview_f>(*rpt));
+        f->OLEFromFile(u"oleDoc"_s, dir.filePath(u"missing.doc"_s));
+        QVERIFY(!ole->visible);
+        f->OLEFromFile(u"oleDoc"_s, file);
+        QVERIFY(ole->visible);
+        QCOMPARE(ole->FileName(), u"報價單.txt"_s);
+        QCOMPARE(ole->Data(), QByteArray("quotation"));
+        f->OLEFromFile(u"noSuchObject"_s, file); // nothing to do
     }
 
     void paperSizeErrorShowsTheMessage()
