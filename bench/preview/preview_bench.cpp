@@ -4,6 +4,7 @@
 #include "framework/reports/preview_form.h"
 #include "framework/reports/report_output.h"
 #include "platform/report/engine/report_engine.h"
+#include "platform/report/model/memo_view.h"
 #include "platform/report/preview/report_preview.h"
 #include "platform/widgets/status_bar.h"
 
@@ -53,13 +54,9 @@ WindowRun PrepareInWindow(report::Report& rpt)
     });
     timer.start();
     window->show();
-    if (qEnvironmentVariableIsSet("KX_BENCH_PHASES"))
-        std::fprintf(stderr, "show returned %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
     while (!window->FormStatusBar()->Text(0).startsWith(TFMSGL.AllPages))
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     run.allPagesMs = double(timer.nsecsElapsed()) / 1e6;
-    if (qEnvironmentVariableIsSet("KX_BENCH_PHASES"))
-        std::fprintf(stderr, "first %.1f all %.1f\n", run.firstPageMs, run.allPagesMs);
     run.pages = window->FPreview->PageCount();
     window->close();
     return run;
@@ -74,14 +71,25 @@ int main(int argc, char** argv)
     Dataset names;
     test::LoadNames(names, pages * kRowsPerPage);
     auto rpt = test::MakeListReport(names);
+    // Columns as an ERP list has them: a number with its format and a computed text beside the name.
+    auto* data = rpt->Find<report::Band>(QStringLiteral("MasterData1"));
+    auto* amount = data->Add<report::MemoView>(QStringLiteral("mmAmount"));
+    amount->text = QStringLiteral("[<T.\"NO\"> * 12.5]");
+    amount->FormatAt(0) = {report::FormatKind::Number, QStringLiteral("%2.2n"),
+                           report::TfrxKXFieldKind::skMTI};
+    amount->hAlign = report::HAlign::haRight;
+    amount->SetRect(QRectF(125, 0, 30, 6));
+    auto* code = data->Add<report::MemoView>(QStringLiteral("mmCode"));
+    code->text = QStringLiteral(u"[Copy(<T.\"NAME\">, 6, 5)]");
+    code->SetRect(QRectF(160, 0, 30, 6));
 
-    // Best of three of each, alternating, so both see the same machine.
+    // Best of five of each, alternating, so both see the same machine.
     double bare = 1e300;
     WindowRun best;
     best.allPagesMs = 1e300;
     best.firstPageMs = 1e300;
     int barePages = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         bare = std::min(bare, PrepareBare(*rpt, barePages));
         const WindowRun run = PrepareInWindow(*rpt);
         best.allPagesMs = std::min(best.allPagesMs, run.allPagesMs);

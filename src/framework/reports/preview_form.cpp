@@ -225,7 +225,6 @@ void TFRPreview_f::FormShow()
     if (FReport->previewOptions.zoomMode != report::ZoomMode::Default)
         FPreview->SetZoomMode(FReport->previewOptions.zoomMode);
     ShowZoom();
-    ShowPrinterPanels();
     LoadCrossColor();
     FPreview->setFocus();
     // Prepared once the window is up, so it can show the first pages while the rest are made.
@@ -258,6 +257,9 @@ bool TFRPreview_f::PrepareReport()
             return;
         FPreview->PagesAppended();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Asking the print system for the printer takes a few milliseconds: after the first page.
+        if (pageCount == 1)
+            ShowPrinterPanels();
         sinceShown.restart();
     };
     bool complete = false;
@@ -273,6 +275,8 @@ bool TFRPreview_f::PrepareReport()
     }
     FPreview->PagesAppended();
     FPreviewPageChanged(FPreview->CurrentPage());
+    if (prepared_.pages.empty())
+        ShowPrinterPanels();
     if (closeAfterPreparing_)
         QTimer::singleShot(0, this, [this] { done(mrCancel); });
     return complete;
