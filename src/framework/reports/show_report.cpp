@@ -61,20 +61,6 @@ private:
     report::Report::ReportEvent paperSizeErr_;
 };
 
-// A Letter report on a printer without Letter paper is shown and printed on A4.
-void LetterToA4(report::Report& report)
-{
-    const std::vector<report::ReportPage*> pages = report.ReportPages();
-    if (pages.empty())
-        return;
-    const report::ReportPage* first = pages.front();
-    const bool letter = qAbs(first->paperHeight - 279.4) < 0.05 && qAbs(first->paperWidth - 215.9) < 0.05;
-    if (!letter || report::PrinterHasPaper(report::CurrentPrinterName(), kPaperLetter))
-        return;
-    for (report::ReportPage* page : pages)
-        page->SetPaper(kPaperA4);
-}
-
 QString CompanyPrintDefault()
 {
     Query q(xDB);
@@ -143,6 +129,20 @@ void Design(report::Report& report)
 
 } // namespace
 
+bool LetterToA4(report::Report& report, bool printerHasLetter)
+{
+    const std::vector<report::ReportPage*> pages = report.ReportPages();
+    if (pages.empty() || printerHasLetter)
+        return false;
+    const report::ReportPage* first = pages.front();
+    const bool letter = qAbs(first->paperHeight - 279.4) < 0.05 && qAbs(first->paperWidth - 215.9) < 0.05;
+    if (!letter)
+        return false;
+    for (report::ReportPage* page : pages)
+        page->SetPaper(kPaperA4);
+    return true;
+}
+
 void ShowFRReport(report::Report& report, int mode, int)
 {
     ResetReportRun();
@@ -160,7 +160,7 @@ void ShowFRReport(report::Report& report, int mode, int)
     }
     FieldDescriptions = FieldDescriptions.toUpper();
     ExportPageZoom = 75;
-    LetterToA4(report);
+    LetterToA4(report, report::PrinterHasPaper(report::CurrentPrinterName(), kPaperLetter));
 
     switch (mode) {
     case FRPreview:

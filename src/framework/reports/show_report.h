@@ -27,6 +27,10 @@ extern int DesignerResult;
 // design mode says so.
 extern std::function<void(report::Report&)> ReportDesignerHook;
 
+// A report whose first page is US Letter, portrait, on a printer without Letter paper: every
+// page becomes A4. True when it switched.
+bool LetterToA4(report::Report& report, bool printerHasLetter);
+
 // The report output's start-up: the error report prints through the preview.
 void InstallReportOutput();
 

@@ -490,6 +490,32 @@ private slots:
         f->OLEFromFile(u"noSuchObject"_s, file); // nothing to do
     }
 
+    void letterBecomesA4WithoutLetterPaper_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("printerHasLetter");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("letter, printer has it") << 1 << true << 1;
+        QTest::newRow("letter, printer lacks it") << 1 << false << 9;
+        QTest::newRow("A5 stays") << 11 << false << 11;
+    }
+    void letterBecomesA4WithoutLetterPaper()
+    {
+        QFETCH(int, paper);
+        QFETCH(bool, printerHasLetter);
+        QFETCH(int, expected);
+        Dataset names;
+        auto rpt = test::MakeListReport(names);
+        rpt->AddReportPage(u"Page2"_s);
+        for (report::ReportPage* page : rpt->ReportPages())
+            page->SetPaper(paper);
+        QCOMPARE(LetterToA4(*rpt, printerHasLetter), expected != paper);
+        for (report::ReportPage* page : rpt->ReportPages())
+            QCOMPARE(page->paperCode, expected);
+        if (expected == 9)
+            QCOMPARE(rpt->ReportPages().back()->PaperSize(), QSizeF(210, 297));
+    }
+
     void paperSizeErrorShowsTheMessage()
     {
         Dataset names;
