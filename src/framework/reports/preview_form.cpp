@@ -16,6 +16,7 @@
 #include "platform/widgets/controls/control_align.h"
 #include "platform/widgets/status_bar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -131,8 +132,13 @@ void TFRPreview_f::BuildControls()
     for (QToolButton* b : {btOutline, btThumbnail, btCross})
         b->setCheckable(true);
     // Open, save and edit have no command; export is wired by the export menu when it is there.
-    for (QToolButton* b : {btOpen, btSave, btEdit, btExport})
-        b->setVisible(false);
+    // A tool bar shows its widgets through actions: hiding the button alone would not do.
+    for (QToolButton* b : {btOpen, btSave, btEdit, btExport}) {
+        for (QAction* action : plTool1->actions()) {
+            if (plTool1->widgetForAction(action) == b)
+                action->setVisible(false);
+        }
+    }
 
     btFirst = AddButton(plTool2, QStringLiteral("btFirst"), QStringLiteral("preview.first"));
     btPrior = AddButton(plTool2, QStringLiteral("btPrior"), QStringLiteral("preview.prior"));

@@ -150,6 +150,10 @@ private slots:
         auto rpt = test::MakeListReport(names);
         WithPreview(*rpt, [&](TFRPreview_f* f) {
             test::SaveScreenshot(f, u"preview_window"_s);
+            // Buttons without a command yet are not offered.
+            for (QToolButton* hidden : {f->btOpen, f->btSave, f->btEdit, f->btExport})
+                QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+            QVERIFY(f->btPrint->isVisible() && f->btPageSet->isVisible());
             QCOMPARE(f->cbZoom->currentText(), u"100%"_s);
             QTest::mouseClick(f->btZoomIn, Qt::LeftButton);
             QCOMPARE(f->cbZoom->currentText(), u"125%"_s);
@@ -357,6 +361,7 @@ private slots:
         CurrentReportId = u"ORD010"_s;
         const QString errorText = u"錯誤訊息：\r\nList index [5] out of bounds"_s;
         QString shownId, memoText;
+        double memoHeight = 0;
         bool dialogShown = false;
         for (const QFileInfo& old : QDir(test::CupsPdfOutputDir()).entryInfoList({u"FR1*.pdf"_s}))
             QFile::remove(old.absoluteFilePath());
@@ -365,8 +370,10 @@ private slots:
             for (const auto& band : f->Prepared().pages.at(0).bands)
                 for (const auto& object : band.objects)
                     if (const auto* memo = std::get_if<report::PreparedMemo>(&object);
-                        memo && memo->name == u"mmERROR")
+                        memo && memo->name == u"mmERROR") {
                         memoText = memo->text;
+                        memoHeight = memo->rect.height();
+                    }
             test::SaveScreenshot(f, u"error_report_preview"_s);
             WhenPrintDialogShown(dialogShown);
             QTest::mouseClick(f->btPrint, Qt::LeftButton);
@@ -378,6 +385,8 @@ private slots:
         QVERIFY(!RptRights.CanPrint);
         // Brackets of the error text are printed as they are, never evaluated.
         QCOMPARE(memoText, errorText);
+        // The memo grows with the text: two lines at 12 points do not fit its 10 mm.
+        QVERIFY2(memoHeight > 10.0, qPrintable(QString::number(memoHeight)));
         QVERIFY(dialogShown);
         const QString text = PrintedText(u"FR1"_s);
         QVERIFY2(text.contains(u"List index [5] out of bounds"_s), qPrintable(text));
