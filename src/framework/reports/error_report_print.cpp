@@ -24,9 +24,8 @@ std::unique_ptr<report::Report> MakeErrorReport(const QString& text)
     memo->stretch = true;
     // Error texts may hold brackets; they are printed, never evaluated.
     memo->allowExpressions = false;
-    // 16 pixels at the 96 dots per inch of the layout: 12 points, which the engine measures in.
     QFont font(QStringLiteral(u"細明體"));
-    font.setPointSizeF(12);
+    font.setPixelSize(16);
     memo->font = font;
     memo->text = text;
     return fr1;

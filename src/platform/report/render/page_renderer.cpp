@@ -117,6 +117,10 @@ void DrawLine(QPainter& painter, const PageMapping& map, const PreparedLine& lin
 QFont LayoutFont(const QFont& font)
 {
     QFont layout = font;
+    // Sizes in pixels mean pixels of the 96 dpi layout; on a measuring or printing device they
+    // would otherwise shrink to that device's dots.
+    if (layout.pointSizeF() <= 0 && layout.pixelSize() > 0)
+        layout.setPointSizeF(layout.pixelSize() * 72.0 / 96.0);
     layout.setHintingPreference(QFont::PreferNoHinting);
     // Without shaping there are no ligatures or contextual forms, glyphs that have no character
     // of their own and would make PDF text unsearchable.
