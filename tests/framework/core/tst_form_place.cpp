@@ -131,10 +131,12 @@ void FormPlaceTest::helpDocumentIsMadeFromTheTemplateAndOpened()
     QFile made(document);
     QVERIFY(made.open(QIODevice::ReadOnly));
     QCOMPARE(made.readAll(), QByteArray("template"));
-    QTRY_VERIFY(QFileInfo::exists(seen));
-    QFile handed(seen);
-    QVERIFY(handed.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromLocal8Bit(handed.readAll()), document);
+    // The handler runs on its own: the file may exist before its text is written.
+    const auto handed = [&seen] {
+        QFile file(seen);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
+    QTRY_COMPARE(handed(), document);
 }
 
 void FormPlaceTest::missingHelpTemplateIsReported()
