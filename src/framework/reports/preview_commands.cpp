@@ -24,15 +24,21 @@ void TFRPreview_f::btPrintClick()
     if (ExecPrintDialog(*FReport, duplex)) {
         FReport->printOptions.duplex = duplex;
         SavePageSettings(*FReport, false);
-        const report::PrintResult result = report::PrintReportOn(prepared_, FReport->printOptions);
+        PrintPrepared();
         FReport->printOptions.pageNumbers.clear();
-        if (result.ok)
-            RptRights.Printed = true;
-        else
-            ShowMsg(QStringLiteral("E"), QStringLiteral(u"報表列印失敗"), result.error,
-                    QStringLiteral("001"));
     }
     ShowPrinterPanels();
+}
+
+bool TFRPreview_f::PrintPrepared()
+{
+    const report::PrintResult result = report::PrintReportOn(prepared_, FReport->printOptions);
+    if (!result.ok) {
+        ShowMsg(QStringLiteral("E"), QStringLiteral(u"報表列印失敗"), result.error, QStringLiteral("001"));
+        return false;
+    }
+    RptRights.Printed = true;
+    return true;
 }
 
 void TFRPreview_f::btPageSetClick()

@@ -268,23 +268,24 @@ bool TFRPreview_f::PrepareReport()
             ShowPrinterPanels();
         sinceShown.restart();
     };
+    // Whether the run ends or fails, the window shows what was made and closes when asked to.
+    const auto finish = [this] {
+        FPreview->PagesAppended();
+        FPreviewPageChanged(FPreview->CurrentPage());
+        if (prepared_.pages.empty())
+            ShowPrinterPanels();
+        if (closeAfterPreparing_)
+            QTimer::singleShot(0, this, [this] { done(mrCancel); });
+    };
     bool complete = false;
     try {
         report::ReportEngine engine(*FReport);
         complete = engine.Prepare(prepared_, options);
     } catch (...) {
-        FPreview->PagesAppended();
-        FPreviewPageChanged(FPreview->CurrentPage());
-        if (closeAfterPreparing_)
-            QTimer::singleShot(0, this, [this] { done(mrCancel); });
+        finish();
         throw;
     }
-    FPreview->PagesAppended();
-    FPreviewPageChanged(FPreview->CurrentPage());
-    if (prepared_.pages.empty())
-        ShowPrinterPanels();
-    if (closeAfterPreparing_)
-        QTimer::singleShot(0, this, [this] { done(mrCancel); });
+    finish();
     return complete;
 }
 

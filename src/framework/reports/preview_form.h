@@ -112,6 +112,9 @@ public:
     void GoToTypedPage();
     void FPreviewPageChanged(int pageNo);
 
+    // Prints the prepared pages with the report's print options; a failure is shown. Sets Printed.
+    bool PrintPrepared();
+
     // Prepares the report into the preview; false when it stopped early. Pages show as they come.
     bool PrepareReport();
 

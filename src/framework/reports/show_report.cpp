@@ -17,7 +17,6 @@
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"
 #include "platform/report/print/printer_list.h"
-#include "platform/report/print/report_printer.h"
 #include "platform/widgets/data_controls/db_combo_box.h"
 
 #include <QApplication>
@@ -69,16 +68,6 @@ QString CompanyPrintDefault()
     return q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
 }
 
-void PrintPrepared(TFRPreview_f& window)
-{
-    const report::PrintResult result = report::PrintReportOn(window.Prepared(), window.FReport->printOptions);
-    if (!result.ok) {
-        ShowMsg(QStringLiteral("E"), QStringLiteral(u"報表列印失敗"), result.error, QStringLiteral("001"));
-        return;
-    }
-    RptRights.Printed = true;
-}
-
 void PrintWithoutPreview(TFRPreview_f& window)
 {
     report::Report& report = *window.FReport;
@@ -92,12 +81,12 @@ void PrintWithoutPreview(TFRPreview_f& window)
         report.printOptions.duplex = duplex;
         if (!window.PrepareReport())
             return;
-        PrintPrepared(window);
+        window.PrintPrepared();
         SavePageSettings(report, false);
         return;
     }
     if (window.PrepareReport())
-        PrintPrepared(window);
+        window.PrintPrepared();
 }
 
 void Design(report::Report& report)
