@@ -1,7 +1,8 @@
 # kx_add_tests(TESTS <tst_*.cpp...> LIBS <targets...>)
 # Each listed source becomes one test executable, named after its folder below tests/ and the
 # file (tests/platform/data/tst_query.cpp -> platform_data_tst_query), linked to LIBS.
-# GUI tests run on the offscreen platform; KX_SCREENSHOT_DIR is passed through.
+# GUI tests run on the offscreen platform and never open exported files; KX_SCREENSHOT_DIR is
+# passed through.
 function(kx_add_tests)
   cmake_parse_arguments(ARG "" "" "TESTS;LIBS" ${ARGN})
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -13,7 +14,7 @@ function(kx_add_tests)
     target_link_libraries(${_target} PRIVATE ${ARG_LIBS} Qt6::Test kx_testsupport)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_OPEN_EXPORTS=0;KX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       TIMEOUT 300)
   endforeach()
 endfunction()
