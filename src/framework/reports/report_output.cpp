@@ -12,6 +12,9 @@ QString ExportLog;
 QString FieldDescriptions;
 bool PageSettingsLoaded = false;
 int ExportPageZoom = 75;
+TExportSettings ExportSettings;
+bool RePrepareOnExport = false;
+QString DefaultPDFPassword;
 
 void FillTFMSGL()
 {

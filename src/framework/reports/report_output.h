@@ -52,6 +52,19 @@ extern bool PageSettingsLoaded;
 // The page zoom of document exports; every ShowFRReport sets it to 75.
 extern int ExportPageZoom;
 
+// Settings of exports that the calling program sets; they outlive windows.
+struct TExportSettings {
+    bool SendDirect = false; // mail is sent without a window per message
+    QString MailSubject; // subject of every mail
+    QString ExportFileBase; // base name of export files; empty: FR + type + number
+};
+extern TExportSettings ExportSettings;
+// Prepare the report again for every export, so its scripts can tell an export from the screen.
+extern bool RePrepareOnExport;
+// User password of PDF files exported from the menu, and of the recipient a fax or mail starts
+// with when the list is empty. Never stored or shown.
+extern QString DefaultPDFPassword;
+
 // Clears Printed and the export log: the start of every ShowFRReport.
 void ResetReportRun();
 

@@ -6,6 +6,7 @@
 #include "framework/core/session.h"
 #include "platform/widgets/forms/form.h"
 
+#include "fake_desktop_opener.h"
 #include "modal_driver.h"
 
 #include <QLabel>
@@ -103,20 +104,10 @@ void FormPlaceTest::fitToWorkArea()
 
 void FormPlaceTest::helpDocumentIsMadeFromTheTemplateAndOpened()
 {
-    // The desktop's handler is a script of ours that writes down what it was asked to open.
+    test::FakeDesktopOpener opener;
+    QVERIFY(opener.IsValid());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(bin));
-    const QString seen = dir.filePath(QStringLiteral("seen.txt"));
-    QFile script(bin + QStringLiteral("/xdg-open"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(seen).toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
-
     ExeDir = dir.filePath(QStringLiteral("app dir"));
     QVERIFY(QDir().mkpath(ExeDir + QStringLiteral("/Doc")));
     QFile blank(ExeDir + QStringLiteral("/Doc/BLANK.doc"));
@@ -124,19 +115,12 @@ void FormPlaceTest::helpDocumentIsMadeFromTheTemplateAndOpened()
     blank.write("template");
     blank.close();
 
-    const bool opened = ShowHelpDoc(QStringLiteral("G_SIGNIN.doc"));
-    qputenv("PATH", oldPath);
-    QVERIFY(opened);
+    QVERIFY(ShowHelpDoc(QStringLiteral("G_SIGNIN.doc")));
     const QString document = ExeDir + QStringLiteral("/Doc/G_SIGNIN.doc");
     QFile made(document);
     QVERIFY(made.open(QIODevice::ReadOnly));
     QCOMPARE(made.readAll(), QByteArray("template"));
-    // The handler runs on its own: the file may exist before its text is written.
-    const auto handed = [&seen] {
-        QFile file(seen);
-        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-    };
-    QTRY_COMPARE(handed(), document);
+    QTRY_COMPARE(opener.Opened(), document);
 }
 
 void FormPlaceTest::missingHelpTemplateIsReported()

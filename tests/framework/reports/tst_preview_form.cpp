@@ -18,6 +18,7 @@
 #include "cups_pdf.h"
 #include "dialog_input.h"
 #include "modal_driver.h"
+#include "preview_driver.h"
 #include "preview_fixture.h"
 #include "screenshot.h"
 
@@ -35,60 +36,14 @@
 
 using namespace kx;
 using namespace Qt::StringLiterals;
+using test::Panel;
+using test::Prepared;
+using test::ShownPreview;
+using test::WhenMessageShown;
+using test::WhenPreview;
+using test::WithPreview;
 
 namespace {
-
-TFRPreview_f* ShownPreview(QWidget* w) { return qobject_cast<TFRPreview_f*>(w); }
-
-QString Panel(TFRPreview_f* f, int index) { return f->FormStatusBar()->Text(index); }
-
-// The message text of the next message dialog, answered with Enter.
-void WhenMessageShown(QString& message, int timeoutMs = 5000)
-{
-    test::WhenModalShownMatching([](QWidget* w) { return qobject_cast<TMsg_f*>(w) != nullptr; },
-                                 [&message](QWidget* w) {
-                                     message = static_cast<TMsg_f*>(w)->lbMsg1->text();
-                                     QTest::keyClick(w, Qt::Key_Return);
-                                 },
-                                 timeoutMs);
-}
-
-bool Prepared(TFRPreview_f* f) { return Panel(f, 0).startsWith(u"全部頁數"_s); }
-
-// Runs action on the preview window once until(window) holds. It polls from a timer instead of
-// waiting: the preparation calls back into the event loop, and a test that waited inside such
-// a call would hold the preparation up.
-void WhenPreview(const std::function<bool(TFRPreview_f*)>& until,
-                 const std::function<void(TFRPreview_f*)>& action)
-{
-    test::WhenModalShown([until, action](QWidget* w) {
-        TFRPreview_f* f = ShownPreview(w);
-        QVERIFY(f);
-        auto* poll = new QTimer(f);
-        QObject::connect(poll, &QTimer::timeout, f, [f, poll, until, action] {
-            if (!until(f))
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action(f);
-        });
-        poll->start(20);
-    });
-}
-
-// Runs the report in a preview and hands the window to check once its pages are all there.
-void WithPreview(report::Report& rpt, const std::function<void(TFRPreview_f*)>& check)
-{
-    bool ran = false;
-    WhenPreview(Prepared, [&](TFRPreview_f* f) {
-        ran = true;
-        check(f);
-        if (f->isVisible())
-            f->btExitClick();
-    });
-    ShowFRReport(rpt, FRPreview);
-    QVERIFY(ran);
-}
 
 QString UniqueTitle(const QString& prefix)
 {
