@@ -109,6 +109,11 @@ std::vector<TBandRow> BandLines(const PreparedBand& band)
 std::vector<TFPItem> CollectItems(const PreparedReport& report, const TFPExcelOption& option)
 {
     std::vector<TFPItem> items;
+    size_t objects = 0;
+    for (const auto& page : report.pages)
+        for (const auto& band : page.bands)
+            objects += band.objects.size();
+    items.reserve(objects);
     const double pageWidth = report.pages.empty() ? 0 : FPUnits(report.pages.front().paperSize.width());
     for (size_t p = 0; p < report.pages.size(); ++p) {
         const auto& bands = report.pages[p].bands;

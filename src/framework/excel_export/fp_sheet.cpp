@@ -6,6 +6,7 @@
 #include "platform/report/model/report_units.h"
 
 #include <memory>
+#include <optional>
 
 namespace kx {
 
@@ -25,7 +26,15 @@ FPSheet SheetOf(const report::PreparedReport& report, const FPGrid& grid, const 
     for (size_t c = 0; c < grid.Cols.size(); ++c)
         if (grid.Cols[c].Width > 0)
             sheet.columnWidths[c] = double(grid.Cols[c].Width) * kFPWidthFactor;
+    size_t places = 0;
+    for (const TEXPage& page : grid.Pages)
+        for (const auto& row : page.Cells)
+            places += row.size();
+    sheet.cells.reserve(places);
     std::unique_ptr<report::TextMeasure> measure; // only multi-line subtitles need it
+    // Neighbouring numbers nearly always share their display format.
+    std::optional<QString> lastFormat;
+    QString lastNumberFormat;
     int sheetRow = 0;
     for (const TEXPage& page : grid.Pages) {
         for (size_t r = 0; r < page.Rows.size(); ++r, ++sheetRow) {
@@ -45,7 +54,11 @@ FPSheet SheetOf(const report::PreparedReport& report, const FPGrid& grid, const 
                 if (number) {
                     cell.isNumber = true;
                     cell.number = *number;
-                    cell.numberFormat = ExcelNumberFormat(memo->format.formatString);
+                    if (!lastFormat || *lastFormat != memo->format.formatString) {
+                        lastFormat = memo->format.formatString;
+                        lastNumberFormat = ExcelNumberFormat(*lastFormat);
+                    }
+                    cell.numberFormat = lastNumberFormat;
                 } else if (item.Name == QLatin1String("mmTitle2") && item.TextLines >= 2) {
                     if (!measure)
                         measure = std::make_unique<report::TextMeasure>();

@@ -1,7 +1,6 @@
 #include "framework/excel_export/fp_text.h"
 
-#include <QLocale>
-
+#include <charconv>
 #include <cmath>
 
 namespace kx {
@@ -19,14 +18,29 @@ QString StripTrailingCRLF(const QString& text)
 
 std::optional<double> NumberOfText(const QString& text)
 {
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    plain = plain.trimmed();
-    if (plain.isEmpty())
+    // Plain ASCII digits, signs, points and exponents only: a locale-free conversion that does
+    // not build a QLocale for each of many thousand cells.
+    const QString trimmed = text.trimmed();
+    char buffer[64];
+    size_t n = 0;
+    for (const QChar c : trimmed) {
+        const char16_t u = c.unicode();
+        if (u == u',')
+            continue;
+        const bool allowed = (u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e'
+            || u == u'E';
+        if (!allowed || n == sizeof buffer)
+            return std::nullopt;
+        buffer[n++] = char(u);
+    }
+    const char* first = buffer;
+    if (n > 0 && buffer[0] == '+')
+        ++first; // from_chars takes no plus sign
+    if (first == buffer + n)
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, buffer + n, value);
+    if (error != std::errc() || end != buffer + n || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

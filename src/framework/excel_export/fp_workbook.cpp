@@ -36,12 +36,23 @@ public:
 
     lxw_format* For(const FPCell& cell)
     {
-        const Look look{cell.isNumber ? cell.numberFormat : QString(),
-                        cell.align,
-                        cell.wrap,
-                        cell.top,
-                        cell.fontSize,
-                        cell.fontName};
+        Look look{cell.isNumber ? cell.numberFormat : QString(),
+                  cell.align,
+                  cell.wrap,
+                  cell.top,
+                  cell.fontSize,
+                  cell.fontName};
+        // Neighbouring cells mostly look alike: compare with the last before hashing.
+        if (last_ && look == lastLook_)
+            return last_;
+        lastLook_ = std::move(look);
+        last_ = Find(lastLook_);
+        return last_;
+    }
+
+private:
+    lxw_format* Find(const Look& look)
+    {
         if (auto found = formats_.constFind(look); found != formats_.constEnd())
             return *found;
         lxw_format* format = workbook_add_format(book_);
@@ -63,8 +74,9 @@ public:
         return format;
     }
 
-private:
     lxw_workbook* book_;
+    Look lastLook_{};
+    lxw_format* last_ = nullptr;
     QHash<Look, lxw_format*> formats_;
 };
 
