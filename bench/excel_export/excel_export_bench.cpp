@@ -146,6 +146,22 @@ double Baseline(const FPSheet& sheet, const QString& path)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Least-squares slope of y over x.
+double Slope(const std::vector<double>& x, const std::vector<double>& y)
+{
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i] / double(x.size());
+        my += y[i] / double(y.size());
+    }
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    return sxy / sxx;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,7 +173,7 @@ int main(int argc, char** argv)
     TmpDir = dir.path();
     OpenExportedFileHook = [](const QString&) { return true; }; // never start a spreadsheet program
     const int sizes[] = {25000, 50000, 100000, 200000};
-    std::vector<double> logN, logT;
+    std::vector<double> logN, logT, logBase;
     double ratio = 0;
     for (int n : sizes) {
         const report::PreparedReport report = ListReport(n);
@@ -165,7 +181,7 @@ int main(int argc, char** argv)
         engine.FileName = dir.filePath(QStringLiteral("engine.xlsx"));
         const FPSheet sheet = engine.ComputeSheet(report);
         double best = 1e300, bestBase = 1e300;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             QElapsedTimer timer;
             timer.start();
             engine.ExportExcel(report);
@@ -179,18 +195,11 @@ int main(int argc, char** argv)
             ratio = best / bestBase;
         logN.push_back(std::log(double(n)));
         logT.push_back(std::log(best));
+        logBase.push_back(std::log(bestBase));
     }
-    double mx = 0, my = 0;
-    for (size_t i = 0; i < logN.size(); ++i) {
-        mx += logN[i] / double(logN.size());
-        my += logT[i] / double(logT.size());
-    }
-    double sxy = 0, sxx = 0;
-    for (size_t i = 0; i < logN.size(); ++i) {
-        sxy += (logN[i] - mx) * (logT[i] - my);
-        sxx += (logN[i] - mx) * (logN[i] - mx);
-    }
+    // The library's own growth on this machine, for reading the export's exponent against.
+    std::printf("library alone scaling exponent: %.3f\n", Slope(logN, logBase));
     std::printf("excel export ratio: %.2f\n", ratio);
-    std::printf("excel export scaling exponent: %.3f\n", sxy / sxx);
+    std::printf("excel export scaling exponent: %.3f\n", Slope(logN, logT));
     return 0;
 }

@@ -140,7 +140,7 @@ std::vector<TFPItem> CollectItems(const PreparedReport& report, const TFPExcelOp
                         box.left = pageWidth * (line->FieldRow - 1) + box.left + kFoldGap;
                     }
                 }
-                TFPItem item;
+                TFPItem& item = items.emplace_back(); // filled in place: these lists are long
                 item.Name = memo->name;
                 item.PageIndex = int(p);
                 item.BandIndex = int(b);
@@ -166,7 +166,6 @@ std::vector<TFPItem> CollectItems(const PreparedReport& report, const TFPExcelOp
                     item.ExpX = RoundHalfEven(box.left + bandLeft);
                 }
                 item.ExpY = RoundHalfEven(item.Top);
-                items.push_back(std::move(item));
             }
         }
     }

@@ -44,7 +44,7 @@ FPSheet SheetOf(const report::PreparedReport& report, const FPGrid& grid, const 
                 const PreparedMemo* memo = GetItemMemo(report, item);
                 if (!memo)
                     continue;
-                FPCell cell;
+                FPCell& cell = sheet.cells.emplace_back(); // filled in place: these lists are long
                 cell.row = sheetRow;
                 cell.col = item.ExcelCol;
                 cell.text = StripTrailingCRLF(memo->text);
@@ -75,7 +75,6 @@ FPSheet SheetOf(const report::PreparedReport& report, const FPGrid& grid, const 
                 cell.top = option.WrapText && row.MaxLines > 1;
                 cell.fontSize = MemoFontSize(*memo);
                 cell.fontName = memo->font.family();
-                sheet.cells.push_back(std::move(cell));
             }
         }
         sheetRow += kFPPageGap;
