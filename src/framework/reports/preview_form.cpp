@@ -131,9 +131,10 @@ void TFRPreview_f::BuildControls()
     btEdit = AddButton(plTool1, QStringLiteral("btEdit"), QStringLiteral("preview.edit"));
     for (QToolButton* b : {btOutline, btThumbnail, btCross})
         b->setCheckable(true);
-    // Open, save and edit have no command; export is wired by the export menu when it is there.
-    // A tool bar shows its widgets through actions: hiding the button alone would not do.
-    for (QToolButton* b : {btOpen, btSave, btEdit, btExport}) {
+    BuildExportMenu();
+    // Open, save and edit have no command. A tool bar shows its widgets through actions: hiding
+    // the button alone would not do.
+    for (QToolButton* b : {btOpen, btSave, btEdit}) {
         for (QAction* action : plTool1->actions()) {
             if (plTool1->widgetForAction(action) == b)
                 action->setVisible(false);

@@ -12,8 +12,12 @@
 #include <QColor>
 #include <QRect>
 
+#include <functional>
+
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QToolBar;
 class QToolButton;
 
@@ -76,6 +80,30 @@ public:
     QWidget* plCrossH;
     QWidget* plCrossV;
 
+    // The export menu of btExport, its entries by their names in the form.
+    QMenu* pmExport;
+    QAction* mGtExportWord;
+    QAction* mFRExportWord;
+    QAction* mGtExportExcel;
+    QAction* mFRExportExcelXML;
+    QAction* mFRExportExcelOLE;
+    QAction* mExportFax;
+    QAction* mFRExportEmail;
+    QAction* mFRExportPDF;
+    QAction* mFRExportHTML;
+    QAction* mFRExportBmp;
+    QAction* mFRExportJPEG;
+    QAction* mFRExportTIFF;
+    QAction* mFRExportGIF;
+    QAction* mFRExportTEXT;
+    QAction* mFRExportCSV;
+    QAction* mGtExportPDF;
+
+    // The fax and e-mail commands, installed by the fax and mail library; their entries stay
+    // hidden until then.
+    static std::function<void(TFRPreview_f&)> FaxCommand;
+    static std::function<void(TFRPreview_f&)> MailCommand;
+
     // The pages prepared so far (all of them once the preparation has finished).
     const report::PreparedReport& Prepared() const { return prepared_; }
 
@@ -98,6 +126,15 @@ public:
     void FaxItemClear() override;
     void OLEFromFile(const QString& cObjName, const QString& cFilePath) override;
     void FaxItemAddByCUS(const QString&, const QString&, int, int) { }
+
+    // Exports the report: nClass 1 the engine's filters, 2 the document exports, 3 the Excel data
+    // export ("Excel" asks which); BeginPage and EndPage 0 mean every page. Returns the written
+    // file where the export names one. A cancelled dialog ends with the silent abort, a failed
+    // export with a message and the silent abort; the report's variables are reset either way.
+    QString ExportRPT(int nClass, const QString& cFileType, bool bOpen, int BeginPage, int EndPage,
+                      bool bDeleteOldFile, const QString& cPW);
+    void mExportFaxClick();
+    void mFRExportEmailClick();
 
     // --- Commands of the toolbar, as the buttons run them.
     void btPrintClick();
@@ -124,6 +161,10 @@ protected:
 
 private:
     void BuildControls();
+    void BuildExportMenu();
+    // The report prepared again for an export, into pages of its own (the preview keeps its
+    // pages); false when it was stopped.
+    bool PrepareForExport(report::PreparedReport& out);
     QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& textKey);
     void FormCreate();
     void FormShow();

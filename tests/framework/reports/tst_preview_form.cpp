@@ -106,9 +106,9 @@ private slots:
         WithPreview(*rpt, [&](TFRPreview_f* f) {
             test::SaveScreenshot(f, u"preview_window"_s);
             // Buttons without a command yet are not offered.
-            for (QToolButton* hidden : {f->btOpen, f->btSave, f->btEdit, f->btExport})
+            for (QToolButton* hidden : {f->btOpen, f->btSave, f->btEdit})
                 QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
-            QVERIFY(f->btPrint->isVisible() && f->btPageSet->isVisible());
+            QVERIFY(f->btPrint->isVisible() && f->btPageSet->isVisible() && f->btExport->isVisible());
             QCOMPARE(f->cbZoom->currentText(), u"100%"_s);
             QTest::mouseClick(f->btZoomIn, Qt::LeftButton);
             QCOMPARE(f->cbZoom->currentText(), u"125%"_s);
