@@ -8,9 +8,12 @@
 #include "framework/core/form_place.h"
 #include "framework/core/main_window.h"
 #include "framework/core/msg_dialog.h"
+#include "framework/core/open_exported_file.h"
 #include "framework/core/pub_form.h"
 #include "framework/core/session.h"
 #include "framework/core/startup.h"
+#include "framework/reports/export_excel_dialog.h"
+#include "framework/reports/export_rtf_dialog.h"
 #include "framework/reports/preview_form.h"
 #include "framework/reports/report_list.h"
 #include "framework/reports/report_output.h"
@@ -25,13 +28,24 @@
 #include "modal_driver.h"
 #include "screenshot.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -105,6 +119,44 @@ void WhenPreviewPrepared(const std::function<void(TFRPreview_f*)>& check, bool* 
         20000);
 }
 
+// Clicks entry of the export button's menu once the menu has popped up.
+void ClickExportEntry(TFRPreview_f* f, QAction* entry)
+{
+    QTimer::singleShot(0, f, [entry] {
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    });
+    QTest::mouseClick(f->btExport, Qt::LeftButton);
+}
+
+// Types file into the next save dialog of an export and accepts it.
+void WhenSaveDialog(const QString& file)
+{
+    test::WhenModalShown([file](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY2(dialog, w->metaObject()->className());
+        auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(edit);
+        edit->setText(file);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+QString ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString CommandOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
 
 class DemoReportsTest : public QObject {
@@ -120,6 +172,7 @@ private slots:
     void namedLayoutIsOfferedAndTheChoiceComesBack();
     void printedListReachesThePrinter();
     void missingTemplateIsToldAndTheWindowGoesOn();
+    void listExportsThroughTheMenuToEveryFormat();
 
 private:
     void Open();
@@ -430,6 +483,94 @@ void DemoReportsTest::missingTemplateIsToldAndTheWindowGoesOn()
     bool listShown = false;
     Preview("miPreviewList", [&](TFRPreview_f* f) { listShown = !f->Prepared().pages.empty(); });
     QVERIFY(listShown);
+}
+
+void DemoReportsTest::listExportsThroughTheMenuToEveryFormat()
+{
+    const QString out = dir.filePath(u"exports"_s);
+    QVERIFY(QDir().mkpath(out));
+    TmpDir = out;
+    QStringList opened;
+    OpenExportedFileHook = [&opened](const QString& path) {
+        opened << path;
+        return true;
+    };
+    const auto saved = [&out](const char* name) { return out + u'/' + QLatin1String(name); };
+    Preview("miPreviewList", [&](TFRPreview_f* f) {
+        // The entries a user sees, from the menu.
+        ClickExportEntry(f, f->mFRExportPDF);
+        ClickExportEntry(f, f->mFRExportTEXT);
+        test::WhenModalShown(
+            [](QWidget* w) { QTest::mouseClick(qobject_cast<TExportRTFDlg_f*>(w)->btOK, Qt::LeftButton); });
+        ClickExportEntry(f, f->mGtExportWord);
+        test::WhenModalShown([](QWidget* w) {
+            auto* d = qobject_cast<TExportExcelDlg_f*>(w);
+            QTest::mouseClick(d->rbClass3, Qt::LeftButton, {}, QPoint(6, d->rbClass3->height() / 2));
+            QTest::mouseClick(d->ckMasterData, Qt::LeftButton);
+            QTest::mouseClick(d->btOK, Qt::LeftButton);
+        });
+        ClickExportEntry(f, f->mGtExportExcel);
+        // The entries programs reach (hidden in the menu), each asking for its file.
+        const std::pair<QAction*, const char*> asking[] = {
+            {f->mFRExportWord, "list.rtf"},  {f->mFRExportExcelXML, "list.xlsx"},
+            {f->mFRExportHTML, "list.html"}, {f->mFRExportCSV, "list.csv"},
+            {f->mFRExportBmp, "list.bmp"},   {f->mFRExportTIFF, "list.tif"},
+            {f->mFRExportGIF, "list.gif"},
+        };
+        for (const auto& [entry, name] : asking) {
+            WhenSaveDialog(saved(name));
+            entry->trigger();
+        }
+        f->mFRExportJPEG->trigger();
+        f->mGtExportPDF->trigger();
+    });
+    OpenExportedFileHook = nullptr;
+    QCOMPARE(opened,
+             (QStringList{out + u"/FRPDF1.pdf"_s, out + u"/FRTEXT1.txt"_s, out + u"/FRWord1.rtf"_s,
+                          out + u"/FRExcel1.xlsx"_s, out + u"/FRPDF1.pdf"_s}));
+    QCOMPARE(ExportLog, u"PDF,Text,Word,Excel,ExcelXML,HTML,CSV,BMP,TIFF,GIF,JPEG"_s);
+
+    const QString lastOrder = u"O240621009"_s;
+    QVERIFY(CommandOutput(u"pdftotext"_s, {out + u"/FRPDF1.pdf"_s, u"-"_s}).contains(lastOrder));
+    QVERIFY(ReadAll(out + u"/FRTEXT1.txt"_s).contains(lastOrder));
+    QVERIFY(ReadAll(saved("list.html")).contains(lastOrder));
+    QVERIFY(ReadAll(saved("list.csv")).contains(lastOrder));
+    QVERIFY(ReadAll(saved("list.rtf")).startsWith(u"{\\rtf1"_s));
+    QVERIFY(ReadAll(out + u"/FRWord1.rtf"_s).startsWith(u"{\\rtf1"_s));
+    for (const char* picture : {"list.1.bmp", "list.1.tif", "list.1.gif", "FRJPEG1.1.jpg"})
+        QVERIFY2(!QImage(saved(picture)).isNull(), picture);
+
+    // The data export of the master data: one cell per order number, all in one column, the
+    // amounts as numbers; the customers' group headers stay out.
+    const QString reader = qEnvironmentVariable("KX_TEST_SOURCE_DIR")
+        + u"/tests/platform/report/read_xlsx.py"_s;
+    const QJsonObject cells =
+        QJsonDocument::fromJson(
+            CommandOutput(u"/usr/bin/python3"_s, {reader, out + u"/FRExcel1.xlsx"_s}).toUtf8())
+            .object()
+            .value(u"cells"_s)
+            .toObject();
+    QVERIFY(!cells.isEmpty());
+    QSet<QString> orderColumns;
+    int orders = 0, numbers = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject cell = it.value().toObject();
+        const QString text = cell.value(u"value"_s).toVariant().toString();
+        QVERIFY2(!text.startsWith(u"客戶："_s), qPrintable(text));
+        if (text.startsWith(u"O2"_s) && text.size() == 10) {
+            ++orders;
+            orderColumns << it.key().remove(QRegularExpression(u"[0-9]"_s));
+        }
+        if (cell.value(u"type"_s).toString() == u"float"_s || cell.value(u"type"_s).toString() == u"int"_s) {
+            ++numbers;
+            QVERIFY2(cell.value(u"format"_s).toString().startsWith(u"###,##0"_s)
+                         || cell.value(u"format"_s).toString().startsWith(u"#####0"_s),
+                     qPrintable(cell.value(u"format"_s).toString()));
+        }
+    }
+    QCOMPARE(QString::number(orders), Value(u"select count(*) from HVED where COMP_DH='001'"_s));
+    QCOMPARE(orderColumns.size(), 1);
+    QVERIFY(numbers > orders);
 }
 
 QTEST_MAIN(DemoReportsTest)
