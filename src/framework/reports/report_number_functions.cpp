@@ -1,6 +1,6 @@
 #include "framework/reports/report_number_functions.h"
 
-#include "framework/fax_mail/english_amount.h"
+#include "framework/core/english_amount.h"
 #include "platform/format/float_pattern.h"
 #include "platform/format/value_conversion.h"
 

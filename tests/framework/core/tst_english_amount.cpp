@@ -1,4 +1,4 @@
-#include "framework/fax_mail/english_amount.h"
+#include "framework/core/english_amount.h"
 
 #include <QHash>
 #include <QRandomGenerator>
