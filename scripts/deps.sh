@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config procps xdg-utils
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev unixodbc libsqliteodbc libqt6sql6-odbc
-  libcpp-httplib-dev libssl-dev curl
+  libcpp-httplib-dev libssl-dev curl libcurl4-openssl-dev python3-aiosmtpd
   libxlsxwriter-dev libqpdf-dev qpdf poppler-utils unzip zlib1g-dev qt6-declarative-dev
   qt6-image-formats-plugins unrtf libreoffice-writer-nogui python3-openpyxl
   g++-mingw-w64-i686 clang-format

@@ -8,6 +8,7 @@
 #include "framework/core/pub_form.h"
 #include "framework/core/startup.h"
 #include "framework/dialogs/show_grid_find.h"
+#include "framework/fax_mail/install_fax_mail.h"
 #include "framework/input_settings/form_imm.h"
 #include "framework/input_settings/input_settings.h"
 #include "framework/reports/show_report.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
     kx::InstallAppException();
     kx::InstallReportOutput();
+    kx::InstallFaxMail();
     kx::InstallGridFind();
     kx::InstallInputSettings();
     // The demo offers the grid menu on the indicator button of every grid.
