@@ -104,7 +104,9 @@ void FaxByCommand(TFRPreview_f& f, const QStringList& command)
     for (const TKXFaxList& item : f.FaxList) {
         if (!IsDialableFaxNumber(item.FaxNum)) {
             StopWith(QStringLiteral("E"), kWrongNumber,
-                     item.FaxNum.trimmed().isEmpty() ? QString() : QStringLiteral("fax number: %1").arg(item.FaxNum.simplified()));
+                     item.FaxNum.trimmed().isEmpty()
+                         ? QString()
+                         : QStringLiteral("fax number: %1").arg(item.FaxNum.simplified()));
             return;
         }
         QStringList files;
@@ -115,8 +117,8 @@ void FaxByCommand(TFRPreview_f& f, const QStringList& command)
             return;
         }
         const auto [begin, end] = PageRange(f, item);
-        const QStringList args =
-            FaxCommandArguments(command.mid(1), item, QStringLiteral("%1-%2").arg(begin).arg(end), files);
+        const QStringList args = FaxCommandArguments(command.mid(1), item,
+                                                     QStringLiteral("%1-%2").arg(begin).arg(end), files);
         QProcess process;
         process.setProgram(command.first());
         process.setArguments(args);
@@ -127,7 +129,9 @@ void FaxByCommand(TFRPreview_f& f, const QStringList& command)
         } else if (!process.waitForFinished(FaxCommandTimeoutSeconds() * 1000)) {
             process.kill();
             process.waitForFinished(5000);
-            failure = QStringLiteral("%1 did not finish in %2 s").arg(command.first()).arg(FaxCommandTimeoutSeconds());
+            failure = QStringLiteral("%1 did not finish in %2 s")
+                          .arg(command.first())
+                          .arg(FaxCommandTimeoutSeconds());
         } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             failure = QStringLiteral("%1 exit code %2: %3")
                           .arg(command.first())
@@ -136,7 +140,8 @@ void FaxByCommand(TFRPreview_f& f, const QStringList& command)
         }
         RemoveFiles(files);
         if (!failure.isEmpty()) {
-            StopWith(QStringLiteral("E"), QStringLiteral(u"傳真失敗: %1").arg(item.FaxNum.simplified()), failure);
+            StopWith(QStringLiteral("E"), QStringLiteral(u"傳真失敗: %1").arg(item.FaxNum.simplified()),
+                     failure);
             return;
         }
     }
@@ -145,16 +150,17 @@ void FaxByCommand(TFRPreview_f& f, const QStringList& command)
 
 QString DefaultFaxServer()
 {
-    const auto account = os::ReadRegistryString(os::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Fax\\FaxAccounts",
-                                                L"DefaultAccount");
+    const auto account = os::ReadRegistryString(os::RegistryRoot::CurrentUser,
+                                                L"Software\\Microsoft\\Fax\\FaxAccounts", L"DefaultAccount");
     return account && !account->empty() ? QString::fromStdWString(*account) : QStringLiteral(".");
 }
 
 QString SupportLine(const char16_t* windowsLine)
 {
     // Without the system's fax service the fax command of the settings is what to set up.
-    return os::SystemFaxAvailable() ? QString::fromUtf16(windowsLine)
-                                    : QStringLiteral(u"1.設定傳真指令 (KXFramework.ini [Fax] Command 或環境變數 KX_FAX_COMMAND)");
+    return os::SystemFaxAvailable()
+        ? QString::fromUtf16(windowsLine)
+        : QStringLiteral(u"1.設定傳真指令 (KXFramework.ini [Fax] Command 或環境變數 KX_FAX_COMMAND)");
 }
 
 void FaxByService(TFRPreview_f& f)
@@ -188,7 +194,8 @@ void FaxByService(TFRPreview_f& f)
             std::vector<std::wstring> bodies;
             for (const QString& file : files)
                 bodies.push_back(file.toStdWString());
-            const QString name = item.Name.isEmpty() ? item.FaxNum : item.ID + QStringLiteral("  ") + item.Name;
+            const QString name = item.Name.isEmpty() ? item.FaxNum
+                                                     : item.ID + QStringLiteral("  ") + item.Name;
             server.Submit(L"傳真", item.FaxNum.toStdWString(), name.toStdWString(), bodies);
             Wait(500);
             RemoveFiles(files);
@@ -238,8 +245,8 @@ void FaxByWinFax(TFRPreview_f& f)
         winFax->Execute();
         report::PrintOptions options = f.FReport->printOptions;
         options.pageNumbers = item.BeginPage != 0 && item.EndPage != 0
-                                  ? QStringLiteral("%1-%2").arg(item.BeginPage).arg(item.EndPage)
-                                  : QString();
+            ? QStringLiteral("%1-%2").arg(item.BeginPage).arg(item.EndPage)
+            : QString();
         const report::PrintResult printed = report::PrintReportOn(f.Prepared(), options, faxPrinter);
         if (!printed.ok) {
             StopWith(QStringLiteral("E"), QStringLiteral(u"傳真列印失敗"), printed.error);

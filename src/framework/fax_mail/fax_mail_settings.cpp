@@ -19,10 +19,14 @@ int PositiveSetting(const char* env, const QString& key, int fallback)
 
 QStringList FaxCommandLine()
 {
-    return QProcess::splitCommand(FrameworkSetting("KX_FAX_COMMAND", QStringLiteral("Fax/Command"), QString()));
+    return QProcess::splitCommand(
+        FrameworkSetting("KX_FAX_COMMAND", QStringLiteral("Fax/Command"), QString()));
 }
 
-int FaxCommandTimeoutSeconds() { return PositiveSetting("KX_FAX_TIMEOUT", QStringLiteral("Fax/TimeoutSeconds"), 60); }
+int FaxCommandTimeoutSeconds()
+{
+    return PositiveSetting("KX_FAX_TIMEOUT", QStringLiteral("Fax/TimeoutSeconds"), 60);
+}
 
 int SmtpSettings::EffectivePort() const
 {
@@ -44,7 +48,8 @@ SmtpSettings ReadSmtpSettings()
     SmtpSettings s;
     s.host = FrameworkSetting("KX_SMTP_HOST", QStringLiteral("Mail/SmtpHost"), QString()).trimmed();
     s.port = PositiveSetting("KX_SMTP_PORT", QStringLiteral("Mail/SmtpPort"), 0);
-    const QString tls = FrameworkSetting("KX_SMTP_TLS", QStringLiteral("Mail/SmtpTls"), QString()).trimmed().toLower();
+    const QString tls =
+        FrameworkSetting("KX_SMTP_TLS", QStringLiteral("Mail/SmtpTls"), QString()).trimmed().toLower();
     if (tls == QStringLiteral("none"))
         s.tls = SmtpTls::None;
     else if (tls == QStringLiteral("tls") || tls == QStringLiteral("ssl"))
@@ -58,7 +63,8 @@ SmtpSettings ReadSmtpSettings()
 
 QString MailClientCommand()
 {
-    return FrameworkSetting("KX_MAIL_CLIENT", QStringLiteral("Mail/ClientCommand"), QStringLiteral("xdg-email"));
+    return FrameworkSetting("KX_MAIL_CLIENT", QStringLiteral("Mail/ClientCommand"),
+                            QStringLiteral("xdg-email"));
 }
 
 } // namespace kx

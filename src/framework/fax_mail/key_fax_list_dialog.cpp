@@ -62,8 +62,9 @@ QPushButton* MakeButton(Form& form, const QString& name, const QString& text, QW
 
 QString PageText(const TKXFaxList& item)
 {
-    return item.BeginPage != 0 && item.EndPage != 0 ? QStringLiteral("%1-%2").arg(item.BeginPage).arg(item.EndPage)
-                                                    : QStringLiteral(u"全部");
+    return item.BeginPage != 0 && item.EndPage != 0
+        ? QStringLiteral("%1-%2").arg(item.BeginPage).arg(item.EndPage)
+        : QStringLiteral(u"全部");
 }
 
 } // namespace
@@ -89,8 +90,6 @@ TKeyFaxList_f::TKeyFaxList_f(QWidget* parent) : Form(parent)
     qyFax.AddField(QStringLiteral("FAX"), FieldType::WideString, 40);
     qyFax.AddField(QStringLiteral("MAIL"), FieldType::WideString, 100);
     qyFax.AddField(QStringLiteral("PDFPW"), FieldType::WideString, 30);
-    for (const char* name : {"SEQ", "ID", "NAM", "PAGE"})
-        qyFax.FieldByName(QString::fromLatin1(name))->SetReadOnly(true);
     dsFax.SetDataSet(&qyFax);
 
     edMail = Own(QStringLiteral("edMail"), new DBComboDlg(this));
@@ -111,7 +110,7 @@ TKeyFaxList_f::TKeyFaxList_f(QWidget* parent) : Form(parent)
 
     SetUpFrameworkDialog(*this, [this](int key, Qt::KeyboardModifiers shift) {
         const bool inMail = edMail->hasFocus()
-                            || (gdFax->SelectedField() && gdFax->SelectedField()->FieldName() == QStringLiteral("MAIL"));
+            || (gdFax->SelectedField() && gdFax->SelectedField()->FieldName() == QStringLiteral("MAIL"));
         if (key == Qt::Key_F1 && shift == Qt::NoModifier && Mode == flmMail && inMail) {
             PickContacts();
             return true;
@@ -119,7 +118,8 @@ TKeyFaxList_f::TKeyFaxList_f(QWidget* parent) : Form(parent)
         return false;
     });
     connect(btHelp, &QPushButton::clicked, this, [this] {
-        ShowHelpDoc(Mode == flmFax ? QStringLiteral("GKeyFaxList01.doc") : QStringLiteral("GKeyFaxList02.doc"));
+        ShowHelpDoc(Mode == flmFax ? QStringLiteral("GKeyFaxList01.doc")
+                                   : QStringLiteral("GKeyFaxList02.doc"));
     });
     OnShow = [](Form& form) { LoadFormSet(form, false); };
     OnClose = [](Form& form) { SaveFormSet(form, false); };
@@ -132,10 +132,16 @@ void TKeyFaxList_f::Fill(const TKXFaxListArray& list, int mode, int content)
     setWindowTitle(mode == flmFax ? QStringLiteral(u"輸入傳真號碼") : QStringLiteral(u"輸入E-Mail"));
     qyFax.Close();
     qyFax.CreateDataSet();
+    const char* fixed[] = {"SEQ", "ID", "NAM", "PAGE"};
+    for (const char* name : fixed)
+        qyFax.FieldByName(QString::fromLatin1(name))->SetReadOnly(false);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TKXFaxList& item = list[i];
-        qyFax.AppendRecord({int(i + 1), item.ID, item.Name, PageText(item), item.FaxNum, item.Mail, item.Password});
+        qyFax.AppendRecord(
+            {int(i + 1), item.ID, item.Name, PageText(item), item.FaxNum, item.Mail, item.Password});
     }
+    for (const char* name : fixed)
+        qyFax.FieldByName(QString::fromLatin1(name))->SetReadOnly(true);
     qyFax.First();
     QStringList columns{QStringLiteral(u"SEQ\t4\t序號"), QStringLiteral(u"ID\t8\t代號"),
                         QStringLiteral(u"NAM\t12\t名稱"), QStringLiteral(u"PAGE\t10\t頁次")};
@@ -155,7 +161,6 @@ void TKeyFaxList_f::Fill(const TKXFaxListArray& list, int mode, int content)
 
 void TKeyFaxList_f::WriteBack(TKXFaxListArray& list)
 {
-    qyFax.UpdateRecord();
     qyFax.CheckBrowseMode();
     const bool withPassword = gdFax->ColumnOfField(QStringLiteral("PDFPW")) >= 0;
     Field* seq = qyFax.FieldByName(QStringLiteral("SEQ"));
@@ -180,7 +185,6 @@ void TKeyFaxList_f::PickContacts()
 {
     if (qyFax.IsEmpty())
         return;
-    qyFax.UpdateRecord();
     const QString id = qyFax.FieldByName(QStringLiteral("ID"))->AsString();
     if (id.isEmpty())
         return;
@@ -271,7 +275,8 @@ void TKeyFaxMail_f::Load(const QString& cusId)
     query.Open();
     LoadQuery(qyMan, query);
     for (int i = 0; i < qyMan.FieldCount(); ++i)
-        qyMan.Fields(i)->SetReadOnly(qyMan.Fields(i)->FieldName().compare(QStringLiteral("TRN"), Qt::CaseInsensitive) != 0);
+        qyMan.Fields(i)->SetReadOnly(
+            qyMan.Fields(i)->FieldName().compare(QStringLiteral("TRN"), Qt::CaseInsensitive) != 0);
     gdMan->SetSelected({QStringLiteral(u"TRN\t1\t選"), QStringLiteral(u"SEQ_MN\t4\t序號"),
                         QStringLiteral(u"OCC_MN\t8\t職稱"), QStringLiteral(u"NAM_MN\t12\t連絡人"),
                         QStringLiteral(u"EMAIL_MN\t39\tE-MAIL")});

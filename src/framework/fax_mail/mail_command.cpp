@@ -31,7 +31,8 @@ MailContentFiles ExportContent(TFRPreview_f& f, const TKXFaxList& item, int cont
 {
     MailContentFiles out;
     const auto exportAs = [&](int nClass, const char* type, const QString& password = {}) {
-        return f.ExportRPT(nClass, QString::fromLatin1(type), false, item.BeginPage, item.EndPage, true, password);
+        return f.ExportRPT(nClass, QString::fromLatin1(type), false, item.BeginPage, item.EndPage, true,
+                           password);
     };
     switch (content) {
     case mcText: {
@@ -99,7 +100,7 @@ QStringList ExportMailPictures(TFRPreview_f& f, const TKXFaxList& item, const QS
         end = int(f.Prepared().pages.size());
     }
     const QString stem = TmpDir + u'/'
-                         + (ExportSettings.ExportFileBase.isEmpty() ? QStringLiteral("PIC") : ExportSettings.ExportFileBase);
+        + (ExportSettings.ExportFileBase.isEmpty() ? QStringLiteral("PIC") : ExportSettings.ExportFileBase);
     int n = 1;
     while (QFileInfo::exists(QStringLiteral("%1%2.1.%3").arg(stem).arg(n).arg(ext)))
         ++n;
@@ -138,7 +139,7 @@ void MailReport(TFRPreview_f& f)
             MailSendOptions mail;
             mail.to = item.Mail.split(u';');
             mail.attachments = !files.pictures.isEmpty() ? files.pictures
-                               : files.file.isEmpty()    ? QStringList()
+                : files.file.isEmpty()                   ? QStringList()
                                                          : QStringList{files.file};
             mail.body = item.BodyText.isEmpty() ? files.body : item.BodyText;
             mail.subject = ExportSettings.MailSubject;

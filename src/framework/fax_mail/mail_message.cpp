@@ -31,17 +31,15 @@ bool IsPlainAscii(const QString& text)
     return true;
 }
 
-QByteArray Boundary()
-{
-    return "=_kx_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
+QByteArray Boundary() { return "=_kx_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36); }
 
 } // namespace
 
 bool IsPlainMailAddress(const QString& address)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[^\\s\"<>(),;:\\\\\\[\\]@-][^\\s\"<>(),;:\\\\\\[\\]@]*"
-                                                           "@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[^\\s\"<>(),;:\\\\\\[\\]@-][^\\s\"<>(),;:\\\\\\[\\]@]*"
+                       "@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*$"));
     for (const QChar c : address) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
@@ -85,7 +83,8 @@ BuiltMail BuildMimeMessage(const OutgoingMail& mail)
     for (const QString& address : mail.to) {
         if (!IsPlainMailAddress(address)) {
             built.errorCode = 25;
-            built.error = QStringLiteral("invalid recipient address: %1").arg(address.toHtmlEscaped().simplified());
+            built.error =
+                QStringLiteral("invalid recipient address: %1").arg(address.toHtmlEscaped().simplified());
             return built;
         }
         to << address.toLatin1();
@@ -93,7 +92,7 @@ BuiltMail BuildMimeMessage(const OutgoingMail& mail)
     QByteArrayList parts;
     const QByteArray bodyType = mail.html ? "text/html" : "text/plain";
     parts << "Content-Type: " + bodyType + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                 + Base64Lines(mail.body.toUtf8());
+            + Base64Lines(mail.body.toUtf8());
     for (const QString& path : mail.attachments) {
         QFile file(path);
         if (!file.exists()) {
@@ -108,8 +107,8 @@ BuiltMail BuildMimeMessage(const OutgoingMail& mail)
         }
         const QByteArray name = EncodeHeaderText(QFileInfo(path).fileName()).replace('"', "'");
         parts << "Content-Type: application/octet-stream; name=\"" + name
-                     + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\""
-                     + name + "\"\r\n\r\n" + Base64Lines(file.readAll());
+                + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\""
+                + name + "\"\r\n\r\n" + Base64Lines(file.readAll());
     }
     const QByteArray boundary = Boundary();
     QByteArray& m = built.text;
@@ -119,12 +118,12 @@ BuiltMail BuildMimeMessage(const OutgoingMail& mail)
     m += "Subject: " + EncodeHeaderText(mail.subject) + "\r\n";
     const int offset = mail.date.offsetFromUtc() / 60;
     m += "Date: " + QLocale::c().toString(mail.date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
-         + QStringLiteral("%1%2%3")
-               .arg(offset < 0 ? u'-' : u'+')
-               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
-               .toLatin1()
-         + "\r\n";
+        + QStringLiteral("%1%2%3")
+              .arg(offset < 0 ? u'-' : u'+')
+              .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+              .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
+              .toLatin1()
+        + "\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     for (const QByteArray& part : parts)

@@ -64,9 +64,10 @@ void TMail_f::SetResult(int sent, int failed, const std::vector<MailOutcome>& ou
     lbFailed->setText(line(u"異常沒傳出: %1 件", failed));
     lvResult->clear();
     for (const MailOutcome& o : outcomes) {
-        auto* item = new QTreeWidgetItem(lvResult, {o.recipient.isEmpty() ? QStringLiteral(u"(空白)") : o.recipient,
-                                                    o.sent ? QStringLiteral(u"已傳送") : QStringLiteral(u"失敗"),
-                                                    o.reason});
+        auto* item = new QTreeWidgetItem(lvResult,
+                                         {o.recipient.isEmpty() ? QStringLiteral(u"(空白)") : o.recipient,
+                                          o.sent ? QStringLiteral(u"已傳送") : QStringLiteral(u"失敗"),
+                                          o.reason});
         item->setToolTip(2, o.reason);
         if (!o.sent)
             item->setForeground(1, QColor(0xC0, 0, 0));

@@ -67,7 +67,8 @@ int SendThroughOutlook(const MailSendOptions& mail, QString& reason)
         ShowNotice(QString());
         r = os::SendOutlookMail(d, error);
         if (r == os::AutomationResult::NotRunning) {
-            ShowMsg(QStringLiteral("E"), QStringLiteral(u"啟動 Outlook 失敗!"), QString(), QStringLiteral("001"));
+            ShowMsg(QStringLiteral("E"), QStringLiteral(u"啟動 Outlook 失敗!"), QString(),
+                    QStringLiteral("001"));
             Abort();
         }
     }
@@ -80,7 +81,8 @@ int SendThroughOutlook(const MailSendOptions& mail, QString& reason)
 int SendThroughDesktopMail(const MailSendOptions& mail, QString& reason)
 {
     if (mail.sendDirect) {
-        const auto client = os::ReadRegistryString(os::RegistryRoot::LocalMachine, L"SOFTWARE\\Clients\\Mail", L"");
+        const auto client = os::ReadRegistryString(os::RegistryRoot::LocalMachine, L"SOFTWARE\\Clients\\Mail",
+                                                   L"");
         if (client && *client == L"Microsoft Outlook")
             return SendThroughOutlook(mail, reason);
     }
@@ -111,8 +113,9 @@ int SendThroughSmtp(const MailSendOptions& mail, const SmtpSettings& smtp, QStri
         for (const QString& a : *list) {
             const QString address = a.trimmed();
             if (!IsPlainMailAddress(address)) {
-                reason = address.isEmpty() ? QStringLiteral("empty recipient")
-                                           : QStringLiteral("invalid recipient: %1").arg(address.simplified());
+                reason = address.isEmpty()
+                    ? QStringLiteral("empty recipient")
+                    : QStringLiteral("invalid recipient: %1").arg(address.simplified());
                 return 25;
             }
             envelope << address;
@@ -139,7 +142,9 @@ int SendThroughMailClient(const MailSendOptions& mail, QString& reason)
 {
     QStringList args;
     if (!mail.subject.isEmpty())
-        args << QStringLiteral("--subject") << QString(mail.subject).replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+        args << QStringLiteral("--subject")
+             << QString(mail.subject)
+                    .replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
     if (!mail.body.isEmpty())
         args << QStringLiteral("--body") << mail.body;
     for (const QString& a : mail.cc) {
@@ -233,7 +238,8 @@ int SendMail(const MailSendOptions& mail, QString* reason)
         result = SendThroughDesktopMail(mail, detail);
     } else {
         const SmtpSettings smtp = ReadSmtpSettings();
-        result = smtp.host.isEmpty() ? SendThroughMailClient(mail, detail) : SendThroughSmtp(mail, smtp, detail);
+        result = smtp.host.isEmpty() ? SendThroughMailClient(mail, detail)
+                                     : SendThroughSmtp(mail, smtp, detail);
     }
     if (result == 0)
         return 0;
@@ -250,8 +256,8 @@ int SendMapiMail(const QStringList& to, const QStringList& cc, const QStringList
                  const QString& senderName, const QString& senderAddress, bool showErrors, bool sendDirect,
                  int bodyFormat)
 {
-    return SendMail({to, cc, bcc, attachments, body, subject, senderName, senderAddress, showErrors, sendDirect,
-                     bodyFormat});
+    return SendMail({to, cc, bcc, attachments, body, subject, senderName, senderAddress, showErrors,
+                     sendDirect, bodyFormat});
 }
 
 } // namespace kx

@@ -76,6 +76,8 @@ SmtpResult Transfer(const SmtpSettings& s, const QString& from, const QStringLis
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(s.timeoutSeconds));
+    // Also bounds the wait for the server's answer to QUIT after a failure.
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(s.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     const CURLcode code = curl_easy_perform(curl);
@@ -98,7 +100,9 @@ SmtpResult Transfer(const SmtpSettings& s, const QString& from, const QStringLis
         result.errorCode = 2;
         break;
     }
-    result.detail = QStringLiteral("SMTP %1:%2: %3").arg(s.host).arg(s.EffectivePort())
+    result.detail = QStringLiteral("SMTP %1:%2: %3")
+                        .arg(s.host)
+                        .arg(s.EffectivePort())
                         .arg(QString::fromUtf8(*errors ? errors : curl_easy_strerror(code)));
     if (response > 0)
         result.detail += QStringLiteral(" (server reply %1)").arg(response);
@@ -112,7 +116,8 @@ SmtpResult SendSmtpMessage(const SmtpSettings& settings, const QString& from, co
 {
     SmtpResult result;
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = Transfer(settings, from, recipients, message); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = Transfer(settings, from, recipients, message); }));
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     // Input is kept out while the mail goes: only painting and timers run meanwhile.

@@ -11,13 +11,15 @@ namespace {
 
 // The fax service's server and document classes.
 const CLSID kFaxServerClass = {0xCDA8ACB0, 0x8CF5, 0x4F6C, {0x9B, 0xA2, 0x59, 0x31, 0xD4, 0x0C, 0x8C, 0xAE}};
-const CLSID kFaxDocumentClass = {0x0F3F9F91, 0xC838, 0x415E, {0xA4, 0xF3, 0x3E, 0x82, 0x8C, 0xA4, 0x45, 0xE0}};
+const CLSID kFaxDocumentClass = {
+    0x0F3F9F91, 0xC838, 0x415E, {0xA4, 0xF3, 0x3E, 0x82, 0x8C, 0xA4, 0x45, 0xE0}};
 
 IDispatch* CreateObject(const CLSID& clsid)
 {
     CoInitialize(nullptr);
     IDispatch* object = nullptr;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&object))))
+    if (FAILED(
+            CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&object))))
         return nullptr;
     return object;
 }
@@ -144,8 +146,8 @@ bool DdeTextConversation::Poke(const std::wstring& item, const std::wstring& tex
     std::string data = ToAnsi(text);
     HSZ hItem = DdeCreateStringHandleW(instance_, item.c_str(), CP_WINUNICODE);
     HDDEDATA done = DdeClientTransaction(reinterpret_cast<LPBYTE>(data.data()), DWORD(data.size() + 1),
-                                         static_cast<HCONV>(conversation_), hItem, CF_TEXT, XTYP_POKE,
-                                         10000, nullptr);
+                                         static_cast<HCONV>(conversation_), hItem, CF_TEXT, XTYP_POKE, 10000,
+                                         nullptr);
     DdeFreeStringHandle(instance_, hItem);
     return done != nullptr;
 }

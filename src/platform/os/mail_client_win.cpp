@@ -84,16 +84,25 @@ int SendSimpleMapiMail(const DesktopMail& mail, void* parentWindow)
     }
     std::string subject = ToAnsi(mail.subject);
     std::string body = ToAnsi(mail.body);
-    SimpleMessage message{0,       Ptr(subject), Ptr(body), nullptr, nullptr, nullptr, 0,
+    SimpleMessage message{0,
+                          Ptr(subject),
+                          Ptr(body),
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          0,
                           mail.senderAddress.empty() ? nullptr : &originator,
-                          ULONG(recips.size()), recips.empty() ? nullptr : recips.data(),
-                          ULONG(files.size()),  files.empty() ? nullptr : files.data()};
+                          ULONG(recips.size()),
+                          recips.empty() ? nullptr : recips.data(),
+                          ULONG(files.size()),
+                          files.empty() ? nullptr : files.data()};
 
     HMODULE library = LoadLibraryW(L"MAPI32.DLL");
     if (!library)
         return -1;
     int result = 1;
-    auto send = reinterpret_cast<SendMailFunction>(reinterpret_cast<void*>(GetProcAddress(library, "MAPISendMail")));
+    auto send = reinterpret_cast<SendMailFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "MAPISendMail")));
     if (send) {
         const ULONG flags = mail.sendDirect ? 4 : (kLogonUi | kDialog);
         result = int(send(0, reinterpret_cast<ULONG_PTR>(parentWindow), &message, flags, 0));
@@ -125,7 +134,8 @@ AutomationResult SendOutlookMail(const DesktopMail& mail, std::wstring& error)
         {
             Released recipients{GetObject(item.p, L"Recipients")};
             for (const std::wstring& a : mail.to) {
-                VARIANT added = Invoke(recipients.p, DISPATCH_METHOD, L"Add", {Text(a.empty() ? L"<請輸入>" : a)});
+                VARIANT added = Invoke(recipients.p, DISPATCH_METHOD, L"Add",
+                                       {Text(a.empty() ? L"<請輸入>" : a)});
                 VariantClear(&added);
             }
         }
