@@ -8,8 +8,8 @@
 namespace kx {
 
 // KX_FAX_COMMAND / [Fax] Command: the fax program and its arguments, split like a command line
-// but run without a shell. Placeholders: {number} the fax number, {name} the recipient,
-// {pages} the page range, {files} one argument per page file. Empty: no fax command.
+// (double quotes group an argument) but run without a shell. Placeholders: {number} the fax number, {name}
+// the recipient, {pages} the page range, {files} one argument per page file. Empty: no fax command.
 QStringList FaxCommandLine();
 // KX_FAX_TIMEOUT / [Fax] TimeoutSeconds (60): how long one fax command may run.
 int FaxCommandTimeoutSeconds();
