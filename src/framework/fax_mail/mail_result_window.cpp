@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -38,10 +39,16 @@ TMail_f::TMail_f(QWidget* parent) : Form(parent)
     lbSent = NavyLabel(*this, "lbSent", 38);
     lbFailed = NavyLabel(*this, "lbFailed", 64);
     lvResult = Own(QStringLiteral("lvResult"), new QTreeWidget(this));
-    lvResult->setGeometry(12, 94, 536, 190);
+    lvResult->setGeometry(12, 94, 536, 116);
     lvResult->setHeaderLabels({QStringLiteral(u"收件者"), QStringLiteral(u"結果"), QStringLiteral(u"原因")});
     lvResult->setRootIsDecorated(false);
     lvResult->header()->setStretchLastSection(true);
+    // The whole reason of the chosen row, with the server's reply, reads below the list.
+    mmReason = Own(QStringLiteral("mmReason"), new QPlainTextEdit(this));
+    mmReason->setGeometry(12, 214, 536, 70);
+    mmReason->setReadOnly(true);
+    connect(lvResult, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { mmReason->setPlainText(item ? item->text(2) : QString()); });
     lvResult->setColumnWidth(0, 200);
     lvResult->setColumnWidth(1, 70);
     btOK = Own(QStringLiteral("btOK"), new QPushButton(QStringLiteral(u"確定"), this));
@@ -72,7 +79,18 @@ void TMail_f::SetResult(int sent, int failed, const std::vector<MailOutcome>& ou
         if (!o.sent)
             item->setForeground(1, QColor(0xC0, 0, 0));
     }
+    // The first failure is the one to read.
+    QTreeWidgetItem* current = lvResult->topLevelItem(0);
+    for (int i = 0; i < lvResult->topLevelItemCount(); ++i) {
+        if (!outcomes[std::size_t(i)].sent) {
+            current = lvResult->topLevelItem(i);
+            break;
+        }
+    }
+    lvResult->setCurrentItem(current);
+    mmReason->setPlainText(current ? current->text(2) : QString());
     lvResult->setVisible(!outcomes.empty());
+    mmReason->setVisible(!outcomes.empty());
 }
 
 TMail_f& Mail_f()

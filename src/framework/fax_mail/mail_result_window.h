@@ -6,6 +6,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -26,6 +27,7 @@ public:
     QLabel* lbSent;
     QLabel* lbFailed;
     QTreeWidget* lvResult;
+    QPlainTextEdit* mmReason; // the chosen row's whole reason
     QPushButton* btOK;
 
     void SetResult(int sent, int failed, const std::vector<MailOutcome>& outcomes);
