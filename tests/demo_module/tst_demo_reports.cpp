@@ -12,6 +12,7 @@
 #include "framework/core/pub_form.h"
 #include "framework/core/session.h"
 #include "framework/core/startup.h"
+#include "framework/fax_mail/install_fax_mail.h"
 #include "framework/reports/export_excel_dialog.h"
 #include "framework/reports/export_rtf_dialog.h"
 #include "framework/reports/preview_form.h"
@@ -24,6 +25,8 @@
 #include "platform/widgets/grid/data_grid.h"
 #include "platform/widgets/status_bar.h"
 
+#include "../framework/fax_mail/fax_mail_driver.h"
+#include "../framework/fax_mail/smtp_sink.h"
 #include "cups_pdf.h"
 #include "modal_driver.h"
 #include "screenshot.h"
@@ -46,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 
@@ -173,6 +177,7 @@ private slots:
     void printedListReachesThePrinter();
     void missingTemplateIsToldAndTheWindowGoesOn();
     void listExportsThroughTheMenuToEveryFormat();
+    void orderFormFaxesAndMailsItsCustomer();
 
 private:
     void Open();
@@ -571,6 +576,91 @@ void DemoReportsTest::listExportsThroughTheMenuToEveryFormat()
     QCOMPARE(QString::number(orders), Value(u"select count(*) from HVED where COMP_DH='001'"_s));
     QCOMPARE(orderColumns.size(), 1);
     QVERIFY(numbers > orders);
+}
+
+void DemoReportsTest::orderFormFaxesAndMailsItsCustomer()
+{
+    InstallFaxMail();
+    const QString out = dir.filePath(u"faxmail"_s);
+    QVERIFY(QDir().mkpath(out));
+    TmpDir = out;
+    GoToOrder(u"O240301001"_s);
+    const QString customer = Value(u"select NUM_DH from HVED where NO_DH='O240301001'"_s);
+    const QString faxNo = Value(u"select FAX_C from CUS where COMP='001' and NUM='%1'"_s.arg(customer));
+    const QString mail = Value(u"select EMAIL_C from CUS where COMP='001' and NUM='%1'"_s.arg(customer));
+
+    // The fax program is a recording one; the mail goes to a local SMTP server.
+    const QString log = out + u"/fax.jsonl"_s;
+    qputenv("KX_FAX_COMMAND",
+            u"/usr/bin/python3 \"%1\" \"%2\" -n {number} -p {pages} {files}"_s
+                .arg(test::FaxMailScript("record_fax.py"), log)
+                .toUtf8());
+    test::SmtpSink sink;
+    QVERIFY(sink.port() > 0);
+    qputenv("KX_SMTP_HOST", "127.0.0.1");
+    qputenv("KX_SMTP_PORT", QByteArray::number(sink.port()));
+    qputenv("KX_SMTP_TLS", "none");
+    qputenv("KX_MAIL_FROM", "sales@kx-demo.example");
+    ExportSettings.SendDirect = true;
+    ExportSettings.MailSubject = u"訂購單 O240301001"_s;
+
+    QStringList recipients, results;
+    test::MessageAnswerer messages;
+    Preview("miPreviewForm", [&](TFRPreview_f* f) {
+        QVERIFY(f->mExportFax->isVisible() && f->mFRExportEmail->isVisible());
+        // The template names the order's customer as the recipient.
+        QCOMPARE(f->FaxList.size(), size_t(1));
+        recipients << f->FaxList[0].FaxNum << f->FaxList[0].Mail;
+        test::When<TKeyFaxList_f>([](TKeyFaxList_f* d) {
+            test::SaveScreenshot(d, u"demo_fax_recipients"_s);
+            d->btOK->click();
+        });
+        ClickExportEntry(f, f->mExportFax);
+        test::When<TChoMail_f>([](TChoMail_f* d) {
+            d->rbFile->click();
+            d->rbPDF->click();
+            test::SaveScreenshot(d, u"demo_mail_content"_s);
+            d->btOK->click();
+        });
+        test::When<TKeyFaxList_f>([](TKeyFaxList_f* d) { d->btOK->click(); });
+        test::When<TMail_f>([&results](TMail_f* d) {
+            for (int i = 0; i < d->lvResult->topLevelItemCount(); ++i)
+                results << d->lvResult->topLevelItem(i)->text(0) + u" | "_s
+                        + d->lvResult->topLevelItem(i)->text(1);
+            test::SaveScreenshot(d, u"demo_mail_result"_s);
+            d->btOK->click();
+        });
+        ClickExportEntry(f, f->mFRExportEmail);
+    });
+    for (const char* name : {"KX_FAX_COMMAND", "KX_SMTP_HOST", "KX_SMTP_PORT", "KX_SMTP_TLS", "KX_MAIL_FROM"})
+        qunsetenv(name);
+    ExportSettings = {};
+    QVERIFY(!faxNo.isEmpty() && !mail.isEmpty());
+    QCOMPARE(recipients, (QStringList{faxNo, mail}));
+    // The fax program took the pages over; the mail needs no message of its own.
+    QCOMPARE(messages.seen.size(), 1);
+    QVERIFY2(messages.seen[0].startsWith(u"報表已傳送到傳真軟體"_s), qPrintable(messages.seen.join(u'\n')));
+
+    // The fax program got the customer's number and the order's pages as fax pictures.
+    const QJsonObject fax = QJsonDocument::fromJson(ReadAll(log).toUtf8()).object();
+    const QStringList args = fax.value(u"args"_s).toVariant().toStringList();
+    QVERIFY2(args.contains(faxNo), qPrintable(args.join(u' ')));
+    const QJsonArray pages = fax.value(u"pages"_s).toArray();
+    QVERIFY(!pages.isEmpty());
+    for (const QJsonValue& page : pages)
+        QVERIFY(page.toObject().value(u"tiff"_s).toBool());
+
+    // One mail to the customer with the order form as PDF.
+    QCOMPARE(results.size(), 1);
+    const QJsonArray mails = sink.Mails();
+    QCOMPARE(mails.size(), 1);
+    const QJsonObject received = mails[0].toObject();
+    QCOMPARE(received.value(u"rcpt"_s).toVariant().toStringList(), QStringList{mail});
+    QCOMPARE(received.value(u"subject"_s).toString(), u"訂購單 O240301001"_s);
+    const QJsonArray attachments = received.value(u"attachments"_s).toArray();
+    QCOMPARE(attachments.size(), 1);
+    const QString pdf = attachments[0].toObject().value(u"path"_s).toString();
+    QVERIFY2(CommandOutput(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"O240301001"_s), qPrintable(pdf));
 }
 
 QTEST_MAIN(DemoReportsTest)

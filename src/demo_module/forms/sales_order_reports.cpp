@@ -34,7 +34,7 @@ const QString kListOrdersSql = QStringLiteral(
     "where h.COMP_DH = :COMP order by h.NUM_DH, h.NO_DH");
 
 const QString kFormHeadSql = QStringLiteral(
-    "select h.NO_DH, h.DAT_DH, h.NUM_DH, c.NAM_1, c.ADDR_C, c.TEL_C, c.FAX_C, h.SALE_DH, "
+    "select h.NO_DH, h.DAT_DH, h.NUM_DH, c.NAM_1, c.ADDR_C, c.TEL_C, c.FAX_C, c.EMAIL_C, h.SALE_DH, "
     "p.NAM_P1 as SALE_NAM, h.UN3_DH, w.NAM_W4, h.UN2_DH, h.AMO_DH, h.AMO3_DH, h.REM_DH from HVED h "
     "left join CUS c on c.COMP = h.COMP_DH and c.NUM = h.NUM_DH "
     "left join E_PEP1 p on p.COMP_P1 = h.COMP_DH and p.NO_P1 = h.SALE_DH "

@@ -10,6 +10,7 @@
 #include "../reports/preview_fixture.h"
 #include "fax_mail_driver.h"
 #include "screenshot.h"
+#include "smtp_sink.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -25,51 +26,6 @@ using namespace kx;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Script(const char* name)
-{
-    return qEnvironmentVariable("KX_TEST_SOURCE_DIR") + u"/tests/framework/fax_mail/"_s
-        + QString::fromLatin1(name);
-}
-
-// The SMTP server of one test, ended by its own process id.
-class SmtpSink {
-public:
-    explicit SmtpSink(const QStringList& options = {})
-    {
-        process_.setProgram(u"/usr/bin/python3"_s);
-        process_.setArguments(QStringList{Script("smtp_sink.py"), u"--dir"_s, dir_.path()} + options);
-        process_.start();
-        if (process_.waitForStarted(10000)) {
-            while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
-            }
-            const QByteArray line = process_.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                port_ = line.mid(5).toInt();
-        }
-    }
-    ~SmtpSink()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    int port() const { return port_; }
-    QJsonArray Mails()
-    {
-        QProcess reader;
-        reader.start(u"/usr/bin/python3"_s, {Script("read_mails.py"), dir_.path(), out_.path()});
-        reader.waitForFinished(30000);
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QTemporaryDir out_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 int Run(const QString& program, const QStringList& args, QString* out = nullptr)
 {
@@ -154,7 +110,7 @@ private slots:
     // make one mail to both; the subject's line break never reaches the headers.
     void pdfPerRecipientWithItsPassword()
     {
-        SmtpSink sink;
+        test::SmtpSink sink;
         QVERIFY(sink.port() > 0);
         UseServer(sink);
         auto rpt = test::MakeListReport(names_);
@@ -211,7 +167,7 @@ private slots:
     // page of the range, deleted after sending.
     void textBodyAndPictures()
     {
-        SmtpSink sink;
+        test::SmtpSink sink;
         QVERIFY(sink.port() > 0);
         UseServer(sink);
         auto rpt = test::MakeListReport(names_);
@@ -255,7 +211,7 @@ private slots:
     // with their reasons while the good one is sent.
     void failuresPerRecipient()
     {
-        SmtpSink sink({u"--refuse"_s, u"refused"_s, u"--drop"_s, u"dropped"_s});
+        test::SmtpSink sink({u"--refuse"_s, u"refused"_s, u"--drop"_s, u"dropped"_s});
         QVERIFY(sink.port() > 0);
         UseServer(sink);
         auto rpt = test::MakeListReport(names_);
@@ -292,7 +248,7 @@ private slots:
     // A server that does not answer in time fails that mail after the time-out.
     void slowServerTimesOut()
     {
-        SmtpSink sink({u"--slow"_s, u"20"_s});
+        test::SmtpSink sink({u"--slow"_s, u"20"_s});
         QVERIFY(sink.port() > 0);
         UseServer(sink);
         qputenv("KX_SMTP_TIMEOUT", "2");
@@ -394,7 +350,7 @@ private slots:
     }
 
 private:
-    void UseServer(const SmtpSink& sink)
+    void UseServer(const test::SmtpSink& sink)
     {
         qputenv("KX_SMTP_HOST", "127.0.0.1");
         qputenv("KX_SMTP_PORT", QByteArray::number(sink.port()));

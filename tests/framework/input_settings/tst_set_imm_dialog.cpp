@@ -110,7 +110,8 @@ public:
 };
 
 // Runs steps on the settings dialog once it is up, then RunSetIMM's answer. The steps must end
-// the dialog; one still open after 8 s is cancelled, so a failing test cannot hang.
+// the dialog; one still open after 30 s is cancelled, so a failing test cannot hang (a loaded
+// machine needs more than a few seconds).
 bool Run(SampleForm& form, std::function<void(TSetIMM_f&)> steps)
 {
     WhenModalShownMatching([](QWidget* w) { return qobject_cast<TSetIMM_f*>(w) != nullptr; },
@@ -120,7 +121,7 @@ bool Run(SampleForm& form, std::function<void(TSetIMM_f&)> steps)
                                guard->setSingleShot(true);
                                QObject::connect(guard, &QTimer::timeout, d, [d] { d->done(mrCancel); });
                                QObject::connect(d, &QDialog::finished, guard, &QObject::deleteLater);
-                               guard->start(8000);
+                               guard->start(30000);
                                d->activateWindow();
                                steps(*d);
                            });
