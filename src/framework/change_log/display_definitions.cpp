@@ -170,10 +170,9 @@ void TDBLog::ReadDisplay(const QString& cTB, Dataset& qyX, const QList<QWidget*>
     if (LangId != 0)
         return;
     TRecLog_f& holder = RecLog_f();
-    Connection* connection = holder.Bound() ? holder.Bound() : xDB;
+    Connection* connection = xDB;
     if (!connection)
         throw ChangeLogError(QStringLiteral(u"異動記錄沒有資料庫連線。(xDB 未開啟)"));
-    holder.Bind(connection);
 
     Query read(connection);
     read.SetSQL(QStringLiteral("SELECT * , 0 as ST FROM RCLF\r\nWHERE RTYP_RF=:RTYP_RF and TB_RF=:TB_RF"));

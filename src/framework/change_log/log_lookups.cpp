@@ -86,8 +86,9 @@ std::vector<TValLog> TTableLog::GetCalValues(const QString& cFD, const JsonNode*
 {
     std::vector<TValLog> values;
     Query& query = RecLog_f().qyTmp1;
-    if (!query.GetConnection())
-        RecLog_f().Bind(xDB);
+    // Lookups read the master tables of the session's connection, whatever the last edit used.
+    query.Close();
+    query.SetConnection(xDB);
     for (TCalFieldLog* entry = FindCalField(cFD, 0); entry; entry = FindCalField(cFD, entry->Index + 1)) {
         if (entry->CalType == ctLookup && !entry->LookTable.isEmpty()) {
             query.Close();
