@@ -69,42 +69,54 @@ bool ValuesDiffer(const QVariant& before, const QVariant& after)
     return before != after;
 }
 
+// The before column of each after column: the snapshot was taken with Select *, so they
+// normally stand in the same order; -1 for a column the snapshot lacks.
+std::vector<int> MatchColumns(const std::vector<ColumnInfo>& beforeColumns,
+                              const std::vector<ColumnInfo>& afterColumns)
+{
+    std::vector<int> match(afterColumns.size(), -1);
+    for (size_t i = 0; i < afterColumns.size(); ++i) {
+        if (i < beforeColumns.size() && beforeColumns[i].name == afterColumns[i].name) {
+            match[i] = int(i);
+            continue;
+        }
+        for (size_t k = 0; k < beforeColumns.size(); ++k)
+            if (beforeColumns[k].name == afterColumns[i].name)
+                match[i] = int(k);
+    }
+    return match;
+}
+
 // Only changed columns, with key and must columns beside them; empty when nothing changed.
 JsonNode CompareRows(const TTableLog& table, const std::vector<ColumnInfo>& beforeColumns,
                      const QVariantList& before, const std::vector<ColumnInfo>& afterColumns,
-                     const QVariantList& after)
+                     const QVariantList& after, const std::vector<int>& match)
 {
+    JsonNode edit = JsonNode::Object();
+    // Most rows of a large document are unchanged: find that out before building anything.
+    bool anyChange = false;
+    for (size_t i = 0; i < afterColumns.size() && !anyChange; ++i)
+        anyChange = afterColumns[i].type != ColumnType::Blob && match[i] >= 0
+            && ValuesDiffer(before[match[i]], after[int(i)]);
+    if (!anyChange)
+        return edit;
     JsonNode beforeJson = JsonNode::Object();
     JsonNode afterJson = JsonNode::Object();
-    bool anyChange = false;
     for (size_t i = 0; i < afterColumns.size(); ++i) {
         const ColumnInfo& column = afterColumns[i];
-        if (column.type == ColumnType::Blob)
+        const int b = match[i];
+        if (column.type == ColumnType::Blob || b < 0)
             continue;
-        // The snapshot was taken with Select *, so its columns normally stand in the same order.
-        int b = int(i);
-        if (b >= int(beforeColumns.size()) || beforeColumns[size_t(b)].name != column.name) {
-            b = -1;
-            for (size_t k = 0; k < beforeColumns.size(); ++k)
-                if (beforeColumns[k].name == column.name)
-                    b = int(k);
-            if (b < 0)
-                continue;
-        }
         const bool changed = ValuesDiffer(before[b], after[int(i)]);
         const bool keyed = table.MustFields.contains(column.name) || table.MKeyFields.contains(column.name)
             || table.CKeyFields.contains(column.name);
         if (!changed && !keyed)
             continue;
-        anyChange = anyChange || changed;
         JsonAddField(afterJson, column, after[int(i)], true);
         JsonAddField(beforeJson, beforeColumns[size_t(b)], before[b], true);
     }
-    JsonNode edit = JsonNode::Object();
-    if (anyChange) {
-        edit.Add(QStringLiteral("Before"), std::move(beforeJson));
-        edit.Add(QStringLiteral("After"), std::move(afterJson));
-    }
+    edit.Add(QStringLiteral("Before"), std::move(beforeJson));
+    edit.Add(QStringLiteral("After"), std::move(afterJson));
     return edit;
 }
 
@@ -167,6 +179,7 @@ JsonNode TDBLog::BuildLogJson()
 
         JsonNode inserted = JsonNode::Array();
         JsonNode edited = JsonNode::Array();
+        const std::vector<int> columnMatch = MatchColumns(e1.Columns(), e2.Columns());
         std::vector<int> matches(afterRows.size(), -1);
         for (size_t i = 0; i < afterRows.size(); ++i) {
             const auto found = beforeIndex.constFind(RowKey(afterRows[i], afterKey));
@@ -185,7 +198,8 @@ JsonNode TDBLog::BuildLogJson()
                 edit.Add(QStringLiteral("After"), RowToJson(e2.Columns(), afterRows[i]));
                 edited.Append(std::move(edit));
             } else {
-                JsonNode edit = CompareRows(table, e1.Columns(), before, e2.Columns(), afterRows[i]);
+                JsonNode edit = CompareRows(table, e1.Columns(), before, e2.Columns(), afterRows[i],
+                                            columnMatch);
                 if (edit.Count() > 0)
                     edited.Append(std::move(edit));
             }
