@@ -284,3 +284,27 @@ INSERT INTO KXB (COMP_SB, SC_SB, SR_SB, TX_SB) VALUES
   (N'001', 5, 5, N'【'), (N'001', 6, 5, N'】'), (N'001', 7, 5, N'《'), (N'001', 8, 5, N'》'),
   (N'001', 9, 5, N'「'), (N'001', 10, 5, N'」'), (N'001', 14, 19, N'No.1'),
   (N'002', 0, 0, N'◎'), (N'002', 1, 0, N'㊣');
+
+-- Code tables of the change log's lookups
+INSERT INTO W3 (COMP_P3, NO_P3, NO_TEXT3) VALUES
+  (N'001', N'01', N'電腦周邊'), (N'001', N'02', N'辦公用品');
+INSERT INTO W4 (COMP_P4, NO_P4, NO_TEXT4) VALUES
+  (N'001', N'1', N'採購'), (N'001', N'2', N'自製'), (N'001', N'3', N'委外加工');
+INSERT INTO W7 (COMP_P7, NO_P7, TEXT_P7) VALUES
+  (N'001', N'K01', N'外觀檢驗'), (N'001', N'K02', N'尺寸檢驗');
+INSERT INTO W8 (COMP_P8, NO_P8, TEXT_P8) VALUES
+  (N'001', N'1', N'一般請購'), (N'001', N'2', N'緊急請購');
+INSERT INTO SETPARAM1 (COMP_M, PRG_M, NO_M, NAM_M) VALUES
+  (N'001', N'C', N'01', N'月結'), (N'001', N'C', N'02', N'現金');
+INSERT INTO SETPARAM3 (COMP_M, PRG_M, NUM_M, NAM_M) VALUES
+  (N'001', N'C', N'A1', N'一般客戶'), (N'001', N'C', N'A2', N'重要客戶');
+INSERT INTO SETPARAMC (COMP_M, NUM_M, NAM_M) VALUES
+  (N'001', N'11', N'銷貨單'), (N'001', N'12', N'銷退單');
+INSERT INTO P_ADD (COMP_D, NN_D, NAM_D) VALUES
+  (N'001', N'01', N'本薪'), (N'001', N'02', N'加班費');
+INSERT INTO P_SUB (COMP_B, NN_B, NAM_B) VALUES
+  (N'001', N'01', N'勞保費'), (N'001', N'02', N'健保費');
+INSERT INTO P_SB (COMP_B, NO_B, NAM_B) VALUES
+  (N'001', N'D', N'日班'), (N'001', N'N', N'夜班');
+INSERT INTO WP_CHX (COMP_D, NN_D, NAM_D) VALUES
+  (N'001', N'01', N'全勤獎金'), (N'001', N'02', N'績效獎金');
