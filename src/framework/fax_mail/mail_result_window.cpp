@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -75,10 +77,14 @@ void TMail_f::SetResult(int sent, int failed, const std::vector<MailOutcome>& ou
                                          {o.recipient.isEmpty() ? QStringLiteral(u"(空白)") : o.recipient,
                                           o.sent ? QStringLiteral(u"已傳送") : QStringLiteral(u"失敗"),
                                           o.reason});
+        item->setToolTip(0, item->text(0));
         item->setToolTip(2, o.reason);
         if (!o.sent)
             item->setForeground(1, QColor(0xC0, 0, 0));
     }
+    // Addresses are read whole: the column widens to the longest, the reason keeps the rest.
+    lvResult->resizeColumnToContents(0);
+    lvResult->setColumnWidth(0, std::clamp(lvResult->columnWidth(0) + 8, 200, lvResult->width() * 2 / 3));
     // The first failure is the one to read.
     QTreeWidgetItem* current = lvResult->topLevelItem(0);
     for (int i = 0; i < lvResult->topLevelItemCount(); ++i) {
