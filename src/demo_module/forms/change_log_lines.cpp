@@ -44,7 +44,16 @@ struct TableView {
     }
 
     // A master row is the document itself; detail rows are told apart by their row key.
-    QString RowKey(const JsonNode& row) const { return def ? Pairs(row, def->CKeyFields) : QString(); }
+    // A line number the form does not show has no caption: its value alone says enough.
+    QString RowKey(const JsonNode& row) const
+    {
+        QStringList parts;
+        for (const QString& field : def ? def->CKeyFields : QStringList())
+            if (row.Has(field))
+                parts << (captions.contains(field) ? Caption(field) + QLatin1Char(':') : QString())
+                        + Value(row, field);
+        return parts.join(QStringLiteral(u"　"));
+    }
 
     // A whole row: the columns a list shows, or every column but the document key.
     QString Summary(const JsonNode& row) const

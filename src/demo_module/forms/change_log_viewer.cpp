@@ -38,7 +38,7 @@ TChangeLogViewer_f::TChangeLogViewer_f(Connection& connection, const QString& rt
       comp_(comp), rid_(rid)
 {
     setWindowTitle(QStringLiteral(u"異動記錄 - %1").arg(rid));
-    resize(900, 560);
+    resize(1100, 560);
     DefineFields(documents,
                  {
                      {"SEQ_RD", FieldType::Integer, 0, nullptr, 0},
@@ -53,8 +53,8 @@ TChangeLogViewer_f::TChangeLogViewer_f(Connection& connection, const QString& rt
                      {"ACT", FieldType::WideString, 10, u"異動", 4},
                      {"ROWKEY", FieldType::WideString, 60, u"項目", 8},
                      {"FIELD", FieldType::WideString, 30, u"欄位", 10},
-                     {"OLD", FieldType::WideString, 400, u"原值", 24},
-                     {"NEW", FieldType::WideString, 400, u"新值", 24},
+                     {"OLD", FieldType::WideString, 400, u"原值", 40},
+                     {"NEW", FieldType::WideString, 400, u"新值", 40},
                  });
     documentsSource.SetDataSet(&documents);
     linesSource.SetDataSet(&lines);
