@@ -4,8 +4,10 @@
 // and the control input settings (F5, the grid menu) kept with them. Each window is saved as a
 // screenshot when KX_SCREENSHOT_DIR is set.
 #include "demo_module/db/demo_database.h"
+#include "demo_module/forms/change_log_viewer.h"
 #include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/sales_order_form.h"
+#include "framework/change_log/change_document.h"
 #include "framework/core/form_place.h"
 #include "framework/core/layout_store.h"
 #include "framework/core/main_window.h"
@@ -42,6 +44,7 @@
 #include <QtTest>
 
 using namespace kx;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -105,9 +108,13 @@ private slots:
     void customerChangesAreSavedOnClose();
     void inputSettingsComeBackAfterARestart();
     void gridMenuSearchesTheGrid();
+    void savedEditsAreLoggedAndListed();
+    void failedSaveLogsNothing();
 
 private:
     void Open();
+    // Clicks 存檔 and returns the message a failed save shows (empty when it succeeded).
+    QString SaveAndCatch();
     void Restart();
     QString Value(const QString& sql);
     // Opens the grid menu from grid's indicator button and clicks item.
@@ -472,6 +479,123 @@ void DemoModuleTest::gridMenuSearchesTheGrid()
     ChooseFromGridMenu(form->gdMaster, "pmGrid_GridFind");
     QTRY_VERIFY(opened);
     QCOMPARE(form->focusWidget(), form->gdMaster);
+}
+
+QString DemoModuleTest::SaveAndCatch()
+{
+    QString failure;
+    test::WhenModalShown(
+        [&failure](QWidget* w) {
+            if (auto* msg = qobject_cast<TMsg_f*>(w))
+                failure = msg->lbMsg1->text() + QLatin1Char(' ') + msg->lbSol1->text();
+            w->close();
+        },
+        2000);
+    Button(form, "btSave")->click();
+    test::CancelModalActions();
+    return failure;
+}
+
+void DemoModuleTest::savedEditsAreLoggedAndListed()
+{
+    // One save: the head's remark and currency, an item's quantity, a new item, a deleted item.
+    form->orders.Edit();
+    form->orders.FieldByName(QStringLiteral("REM_DH"))->SetValue(QStringLiteral(u"改為分批交貨"));
+    form->orders.FieldByName(QStringLiteral("UN3_DH"))->SetValue(QStringLiteral("USD"));
+    QVERIFY(form->items.Locate(QStringLiteral("NN_D"), 1));
+    form->items.Edit();
+    form->items.FieldByName(QStringLiteral("QUAN_D"))->SetValue(3);
+    QVERIFY(form->items.Locate(QStringLiteral("NN_D"), 2));
+    form->items.Delete();
+    form->items.Append();
+    form->items.FieldByName(QStringLiteral("NUM_D"))->SetValue(QStringLiteral("P-3002"));
+    form->items.FieldByName(QStringLiteral("QUAN_D"))->SetValue(2);
+    form->items.FieldByName(QStringLiteral("UNA_D"))->SetValue(2300);
+    const QString failure = SaveAndCatch();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QCOMPARE(Value(u"select count(*) from RCLD"_s), u"1"_s);
+    QCOMPARE(Value(u"select COMP_RD + '|' + RID_RD + '|' + RTYP_RD + '|' + USR_RD from RCLD"_s),
+             u"001|O240301001|HVED|ZENKA"_s);
+    const JsonNode doc = ReadJson(Value(u"select TXT_RD from RCLD"_s));
+    QCOMPARE(doc.Find(u"RCmd"_s)->Text(), u"2"_s);
+    QVERIFY(doc.Find(u"Modify"_s)->AsBool());
+    const JsonNode& head = doc.Find(u"TableList"_s)->At(0);
+    const JsonNode& detail = doc.Find(u"TableList"_s)->At(1);
+    QCOMPARE(head.Find(u"Table"_s)->Text(), u"HVED"_s);
+    QCOMPARE(head.Find(u"Edit"_s)->At(0).Find(u"After"_s)->Find(u"REM_DH"_s)->Text(), u"改為分批交貨"_s);
+    QCOMPARE(detail.Find(u"Delete"_s)->Count(), 1);
+    QCOMPARE(detail.Find(u"Delete"_s)->At(0).Find(u"NN_D"_s)->Text(), u"2"_s);
+    QCOMPARE(detail.Find(u"Insert"_s)->At(0).Find(u"NN_D"_s)->Text(), u"3"_s);
+    const JsonNode& itemEdit = detail.Find(u"Edit"_s)->At(0);
+    QCOMPARE(itemEdit.Find(u"After"_s)->Find(u"QUAN_D"_s)->Text(), u"3"_s);
+    // The database holds what the document says was written.
+    QCOMPARE(Value(u"select count(*) from VED where NO_D='O240301001' and NN_D=2"_s), u"0"_s);
+    QCOMPARE(Value(u"select PRO_D from VED where NO_D='O240301001' and NN_D=1"_s), u"USB 傳輸線"_s);
+    // The form's captions were recorded for the viewer.
+    QCOMPARE(Value(u"select DLAB_RF from RCLF where RTYP_RF='HVED' and TB_RF='VED' and FD_RF='QUAN_D'"_s),
+             u"數量"_s);
+
+    Button(form, "btLog")->click();
+    auto* viewer = form->findChild<TChangeLogViewer_f*>();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QCOMPARE(viewer->windowTitle(), u"異動記錄 - O240301001"_s);
+    QCOMPARE(viewer->documents.RecordCount(), 1);
+    QCOMPARE(viewer->documents.FieldByName(u"USR_RD"_s)->AsString(), u"ZENKA"_s);
+    QCOMPARE(viewer->documents.FieldByName(u"ACT"_s)->AsString(), u"修改"_s);
+    QCOMPARE(viewer->documents.FieldByName(u"SUMMARY"_s)->AsString(), u"刪除 1 筆　新增 1 筆　修改 2 筆"_s);
+
+    // Each line as "table|action|field|old|new"; codes carry their names, captions are the form's.
+    QStringList shown;
+    Dataset& lines = viewer->lines;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        QStringList cells;
+        for (const char* f : {"TB", "ACT", "FIELD", "OLD", "NEW"})
+            cells << lines.FieldByName(QString::fromLatin1(f))->AsString();
+        shown << cells.join(QLatin1Char('|'));
+    }
+    const QString before = itemEdit.Find(u"Before"_s)->Find(u"QUAN_D"_s)->Text();
+    const QStringList expected = {
+        u"訂單主檔|修改|幣別|NTD 新台幣|USD 美金"_s,
+        u"訂單主檔|修改|備註|月底前交貨|改為分批交貨"_s,
+        u"訂單明細|修改|數量|"_s + before + u"|3"_s,
+    };
+    for (const QString& line : expected)
+        QVERIFY2(shown.contains(line), qPrintable(shown.join(u'\n')));
+    const auto row = [&](const QString& action) {
+        for (const QString& line : shown)
+            if (line.startsWith(u"訂單明細|"_s + action))
+                return line;
+        return QString();
+    };
+    QVERIFY2(row(u"刪除"_s).contains(u"品名:無線滑鼠"_s), qPrintable(row(u"刪除"_s)));
+    QVERIFY2(row(u"新增"_s).contains(u"產品編號:P-3002"_s), qPrintable(row(u"新增"_s)));
+    test::SaveScreenshot(viewer, u"demo_change_log"_s);
+    viewer->close();
+}
+
+void DemoModuleTest::failedSaveLogsNothing()
+{
+    form->orders.Edit();
+    form->orders.FieldByName(QStringLiteral("REM_DH"))->SetValue(QStringLiteral(u"不應寫入"));
+    // A new item under a line number the order already has breaks the table's key.
+    form->items.Append();
+    form->items.FieldByName(QStringLiteral("NN_D"))->SetValue(1);
+    form->items.FieldByName(QStringLiteral("NUM_D"))->SetValue(QStringLiteral("P-3002"));
+    QVERIFY(!SaveAndCatch().isEmpty());
+    QCOMPARE(Value(u"select count(*) from RCLD"_s), u"0"_s);
+    QCOMPARE(Value(u"select REM_DH from HVED where NO_DH='O240301001'"_s), u"月底前交貨"_s);
+    QCOMPARE(Value(u"select count(*) from VED where NO_D='O240301001'"_s), u"2"_s);
+    // The changes stay in the window; once the key is mended the save goes through and is logged.
+    form->items.Last();
+    form->items.Edit();
+    form->items.FieldByName(QStringLiteral("NN_D"))->SetValue(9);
+    form->items.Post();
+    const QString failure = SaveAndCatch();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(Value(u"select REM_DH from HVED where NO_DH='O240301001'"_s), u"不應寫入"_s);
+    QCOMPARE(Value(u"select count(*) from RCLD"_s), u"1"_s);
 }
 
 QTEST_MAIN(DemoModuleTest)

@@ -1,13 +1,17 @@
 #include "demo_module/forms/sales_order_form.h"
 
+#include "demo_module/forms/change_log_viewer.h"
 #include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/demo_tables.h"
 #include "demo_module/forms/sales_order_reports.h"
+#include "framework/change_log/db_log.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/dialogs/input_dialog.h"
 #include "framework/dialogs/signin_dialog.h"
 #include "framework/reports/show_report.h"
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
 #include "platform/widgets/controls/splitter.h"
 #include "platform/widgets/data_controls/db_combo_box.h"
 #include "platform/widgets/data_controls/db_date_time_picker.h"
@@ -28,6 +32,7 @@ namespace {
 
 const QString kOrderKeys = QStringLiteral("COMP_DH;NO_DH");
 const QString kItemKeys = QStringLiteral("COMP_D;NO_D;NN_D");
+const QString kLogType = QStringLiteral("HVED");
 
 template <class T>
 T* Bind(T* control, DataSource* source, const char* field)
@@ -43,7 +48,7 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
     : DemoForm(QStringLiteral("SalesOrder_f"), parent), connection_(connection)
 {
     setWindowTitle(QStringLiteral(u"訂單資料維護"));
-    resize(900, 620);
+    resize(920, 620);
     DefineFields(orders,
                  {
                      {"COMP_DH", FieldType::WideString, 3, nullptr, 0},
@@ -88,6 +93,8 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
     connect(AddButton(tools, QStringLiteral("btUndo"), QStringLiteral(u"取消異動"), 406),
             &QPushButton::clicked, this, [this] { Undo(); });
     BuildReportMenu(tools);
+    connect(AddButton(tools, QStringLiteral("btLog"), QStringLiteral(u"異動記錄"), 816),
+            &QPushButton::clicked, this, [this] { ShowChangeLog(); });
     BuildGrids();
     BuildHead(AddPanel(QStringLiteral("plHead"), Align::Top, 104));
     // The item grid fills the rest; created last so it docks below the head.
@@ -196,7 +203,8 @@ void TSalesOrder_f::OpenData()
         OpenTable(orders, connection_,
                   QStringLiteral("select * from HVED where COMP_DH=:COMP_DH order by NO_DH"), {CompCode});
         orders.BeforeScroll = [this](Dataset&) {
-            if (!loadingItems_ && items.Active() && items.UpdatesPending())
+            // Each save writes (and logs) one order, so changes are saved before leaving it.
+            if (!loadingItems_ && (orders.UpdatesPending() || (items.Active() && items.UpdatesPending())))
                 Save();
         };
         orders.AfterScroll = [this](Dataset&) { LoadItems(); };
@@ -266,14 +274,73 @@ bool TSalesOrder_f::HasChanges() const
 bool TSalesOrder_f::Save()
 {
     try {
-        SaveTable(orders, connection_, QStringLiteral("HVED"), kOrderKeys);
-        SaveTable(items, connection_, QStringLiteral("VED"), kItemKeys);
+        orders.CheckBrowseMode();
+        items.CheckBrowseMode();
+        const bool pending = orders.UpdatesPending() || items.UpdatesPending();
+        const QString orderNo = CurrentOrderNo();
+        // The log snapshots and writes on the framework connection; it joins our transaction only
+        // when that is the connection we save on.
+        const bool logged = pending && !orderNo.isEmpty() && xDB == &connection_;
+        if (logged) {
+            // The log is shared by every form, so the definition is set again for each edit.
+            DBLog().Init(kLogType, 1, true);
+            DBLog().RecStart(CompCode, orders.RecordStatus() == UpdateStatus::Inserted ? 1 : 2,
+                             {CompCode, orderNo});
+        }
+        connection_.StartTransaction();
+        try {
+            SaveTable(orders, connection_, QStringLiteral("HVED"), kOrderKeys);
+            SaveTable(items, connection_, QStringLiteral("VED"), kItemKeys);
+            if (logged)
+                LogSavedOrder(orderNo);
+            connection_.Commit();
+        } catch (...) {
+            try {
+                connection_.Rollback();
+            } catch (...) {
+                // The first error is the one worth reporting.
+            }
+            throw;
+        }
+        orders.CommitUpdates();
+        items.CommitUpdates();
         ShowStatus(QStringLiteral(u"已存檔"));
         return true;
     } catch (const std::exception& e) {
         ShowFailure(QStringLiteral(u"存檔失敗，資料未寫入"), e);
         return false;
     }
+}
+
+QString TSalesOrder_f::CurrentOrderNo() const
+{
+    return orders.IsEmpty() ? QString() : orders.FieldByName(QStringLiteral("NO_DH"))->AsString();
+}
+
+void TSalesOrder_f::LogSavedOrder(const QString& orderNo)
+{
+    if (!displayRead_) {
+        DBLog().ReadDisplay(QStringLiteral("HVED"), orders, {gdMaster, this});
+        DBLog().ReadDisplay(QStringLiteral("VED"), items, {gdDetail});
+        displayRead_ = true;
+    }
+    DBLog().RID = orderNo;
+    DBLog().RecUpdate();
+    // The log stores no user; the newest document of this order is ours, in our transaction.
+    Query stamp(&connection_);
+    stamp.SetSQL(QStringLiteral("update RCLD set USR_RD=:USR where SEQ_RD=(select max(SEQ_RD) from RCLD "
+                                "where COMP_RD=:COMP and RID_RD=:RID)"));
+    stamp.ParamByName(QStringLiteral("USR")).SetValue(UserCode);
+    stamp.ParamByName(QStringLiteral("COMP")).SetValue(CompCode);
+    stamp.ParamByName(QStringLiteral("RID")).SetValue(orderNo);
+    stamp.ExecSQL();
+}
+
+void TSalesOrder_f::ShowChangeLog()
+{
+    auto* viewer = Form::Create<TChangeLogViewer_f>(connection_, kLogType, CompCode, CurrentOrderNo(), this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
 }
 
 void TSalesOrder_f::Undo()

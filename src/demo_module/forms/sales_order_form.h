@@ -1,7 +1,8 @@
 #pragma once
 // The demo module's sales orders (HVED with their items in VED): the orders in a grid, the
 // current order's head in data-aware edits, its items in a second grid below a splitter, and a
-// report menu with the order list and the order form in the layout chosen beside it.
+// report menu with the order list and the order form in the layout chosen beside it. Each save
+// is logged as a change document of the order, which 異動記錄 lists.
 #include "demo_module/forms/demo_form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"
@@ -57,10 +58,15 @@ private:
     void BuildReportMenu(QWidget* panel);
     // Runs a report command once the changes of the window are settled.
     void ReportCommand(bool orderForm, int mode);
+    QString CurrentOrderNo() const;
+    // Stores the change document of the order just written, inside the save's transaction.
+    void LogSavedOrder(const QString& orderNo);
+    void ShowChangeLog();
 
     Connection& connection_;
     bool loadingItems_ = false;
     int lastItemNo_ = 0;
+    bool displayRead_ = false; // the form's captions are recorded once per window
 };
 
 } // namespace kx
