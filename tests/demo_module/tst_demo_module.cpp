@@ -571,6 +571,10 @@ void DemoModuleTest::savedEditsAreLoggedAndListed()
     };
     QVERIFY2(row(u"刪除"_s).contains(u"品名:無線滑鼠"_s), qPrintable(row(u"刪除"_s)));
     QVERIFY2(row(u"新增"_s).contains(u"產品編號:P-3002"_s), qPrintable(row(u"新增"_s)));
+    // A deleted item's whole row is too long for its cell; choosing the line shows all of it.
+    QVERIFY(lines.Locate(u"ACT"_s, u"刪除"_s));
+    const QString deleted = lines.FieldByName(u"OLD"_s)->AsString();
+    QVERIFY(viewer->mmDetail->toPlainText().contains(u"原值："_s + deleted));
     test::SaveScreenshot(viewer, u"demo_change_log"_s);
     viewer->close();
 }

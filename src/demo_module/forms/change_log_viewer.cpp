@@ -9,6 +9,7 @@
 #include "platform/widgets/status_bar.h"
 
 #include <QDateTime>
+#include <QPlainTextEdit>
 
 namespace kx {
 
@@ -65,9 +66,15 @@ TChangeLogViewer_f::TChangeLogViewer_f(Connection& connection, const QString& rt
     auto* splitter = Own(QStringLiteral("spDocuments"), new Splitter(this));
     splitter->setGeometry(0, 180, width(), 4);
     splitter->SetSplitterAlign(Align::Top);
+    // A whole row's values do not fit a cell: the chosen line reads in full above the lines.
+    mmDetail = Own(QStringLiteral("mmDetail"), new QPlainTextEdit(this));
+    mmDetail->setReadOnly(true);
+    mmDetail->setGeometry(0, 184, width(), 72);
+    SetControlAlign(mmDetail, Align::Top);
     gdLines = ReadOnlyGrid(*this, QStringLiteral("gdLines"), &linesSource);
     SetControlAlign(gdLines, Align::Client);
     gdLines->raise();
+    lines.AfterScroll = [this](Dataset&) { ShowLineDetail(); };
 
     definition_.Init(rtyp_, 1, true);
     documents.AfterScroll = [this](Dataset&) { ShowDocument(); };
@@ -134,6 +141,23 @@ void TChangeLogViewer_f::ShowDocument()
     }
     lines.EnableControls();
     lines.First();
+    ShowLineDetail();
+}
+
+void TChangeLogViewer_f::ShowLineDetail()
+{
+    if (lines.IsEmpty()) {
+        mmDetail->clear();
+        return;
+    }
+    const auto text = [this](const char* name) {
+        return lines.FieldByName(QString::fromLatin1(name))->AsString();
+    };
+    QStringList detail;
+    if (!text("FIELD").isEmpty())
+        detail << QStringLiteral(u"欄位：") + text("FIELD");
+    detail << QStringLiteral(u"原值：") + text("OLD") << QStringLiteral(u"新值：") + text("NEW");
+    mmDetail->setPlainText(detail.join(u'\n'));
 }
 
 } // namespace kx

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+class QPlainTextEdit;
+
 namespace kx {
 
 class Connection;
@@ -29,9 +31,11 @@ public:
     DataSource linesSource;
     DataGrid* gdDocuments = nullptr;
     DataGrid* gdLines = nullptr;
+    QPlainTextEdit* mmDetail = nullptr; // the chosen line in full
 
 private:
     void ShowDocument();
+    void ShowLineDetail();
 
     Connection& connection_;
     QString rtyp_, comp_, rid_;
