@@ -137,7 +137,10 @@ INSERT INTO APPLIST (FAPFNAME, FSHOWNAME) VALUES
   (N'TA19_f', N'A19.客戶資料維護'),
   (N'TA6D_f', N'A6D.庫存查詢'),
   (N'TAG2_f', N'AG2.採購檢驗作業'),
-  (N'TDemoMain_f', N'DEMO.框架示範');
+  (N'TDemoMain_f', N'DEMO.框架示範'),
+  -- the demo module's main windows: KXDemo as the order module A81 and the customer module A19
+  (N'TSalesOrder_f', N'A81.訂單管理'),
+  (N'TCustomer_f', N'A19.客戶資料維護');
 
 -- Employees
 INSERT INTO E_PEP1 (COMP_P1, NO_P1, NAM_P1, PSNAM_P1, PICSIN_P1, WNO1_P1, WNO2_P1) VALUES

@@ -11,6 +11,7 @@
 #include "framework/core/form_place.h"
 #include "framework/core/layout_store.h"
 #include "framework/core/main_window.h"
+#include "framework/core/module_starter.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/pub_form.h"
 #include "framework/core/startup.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace kx;
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +113,7 @@ private slots:
     void gridMenuSearchesTheGrid();
     void savedEditsAreLoggedAndListed();
     void failedSaveLogsNothing();
+    void customerModuleRunsAsASecondProcess();
 
 private:
     void Open();
@@ -121,6 +125,7 @@ private:
     void ChooseFromGridMenu(DataGrid* grid, const char* item);
 
     QTemporaryDir dir;
+    QTemporaryDir runtime;
     std::unique_ptr<Connection> db;
     TSalesOrder_f* form = nullptr;
 };
@@ -128,6 +133,9 @@ private:
 void DemoModuleTest::initTestCase()
 {
     QVERIFY(dir.isValid());
+    // Module windows of this test are found apart from the user's own.
+    QVERIFY(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("app/ini"))));
     StartupOptions startup;
     startup.developmentMode = false;
@@ -600,6 +608,52 @@ void DemoModuleTest::failedSaveLogsNothing()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(Value(u"select REM_DH from HVED where NO_DH='O240301001'"_s), u"不應寫入"_s);
     QCOMPARE(Value(u"select count(*) from RCLD"_s), u"1"_s);
+}
+
+namespace {
+
+// Ends the modules this test process started, by their process ids, also when a failed check
+// left them running.
+void EndStartedModules()
+{
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."; the name may hold blanks, so count from its ")".
+        const QString text = QString::fromUtf8(stat.readAll());
+        const QStringList after = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+        if (after.value(1) == parent && text.contains(QStringLiteral("(A19.exe)")))
+            ::kill(static_cast<pid_t>(pid.toLongLong()), SIGTERM);
+    }
+}
+
+} // namespace
+
+void DemoModuleTest::customerModuleRunsAsASecondProcess()
+{
+    struct EndModules {
+        ~EndModules() { EndStartedModules(); }
+    } endModules;
+    // The real KXDemo as A19 beside this module, on the same database.
+    QVERIFY(QFile::link(QStringLiteral(KX_DEMO_APP), ExeDir + QStringLiteral("/A19.exe")));
+    qputenv("KXDEMO_DATABASE", dir.filePath(QStringLiteral("KXDemo.db")).toLocal8Bit());
+    const QString caption = QStringLiteral(u"A19 客戶資料維護(001)");
+    QVERIFY(!FindModuleWindowByCaption(caption));
+
+    QTest::mouseClick(Button(form, "btCustomerModule"), Qt::LeftButton);
+    const auto customers = FindModuleWindowByCaption(caption);
+    QVERIFY(customers);
+    QVERIFY(customers->processId > 0 && customers->processId != QCoreApplication::applicationPid());
+
+    // A second click brings the running module to the front instead of starting another.
+    QTest::mouseClick(Button(form, "btCustomerModule"), Qt::LeftButton);
+    const auto again = FindModuleWindowByCaption(caption);
+    QVERIFY(again);
+    QCOMPARE(again->processId, customers->processId);
+    ::kill(static_cast<pid_t>(customers->processId), SIGTERM);
+    QVERIFY(QTest::qWaitFor([&] { return !FindModuleWindowByCaption(caption); }, 10000));
 }
 
 QTEST_MAIN(DemoModuleTest)

@@ -2,10 +2,13 @@
 // contract's fifteen parameters (company, user, program id, dates, host area, language).
 #include "demo_module/app/demo_database_file.h"
 #include "demo_module/db/demo_database.h"
+#include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/sales_order_form.h"
 #include "framework/core/error_report.h"
 #include "framework/core/main_window.h"
+#include "framework/core/module_window_listener.h"
 #include "framework/core/pub_form.h"
+#include "framework/core/session.h"
 #include "framework/core/startup.h"
 #include "framework/dialogs/show_grid_find.h"
 #include "framework/fax_mail/install_fax_mail.h"
@@ -56,7 +59,22 @@ int main(int argc, char** argv)
     }
     kx::SetFrameworkConnection(db.get());
 
-    auto* window = kx::Form::Create<kx::TSalesOrder_f>(*db);
+    // Program A19 is the customer module, every other the order module. The main window's
+    // caption comes from its class's display name when it is shown; other modules find it by
+    // that caption and hand it a customer or an order number.
+    kx::Form* window = nullptr;
+    if (kx::PrgId == u"A19") {
+        auto* customers = kx::Form::Create<kx::TCustomer_f>(*db);
+        QObject::connect(new kx::ModuleWindowListener(customers), &kx::ModuleWindowListener::TextReceived,
+                         customers,
+                         [customers](const QString&, const QString& data) { customers->GoToCustomer(data); });
+        window = customers;
+    } else {
+        auto* orders = kx::Form::Create<kx::TSalesOrder_f>(*db);
+        QObject::connect(new kx::ModuleWindowListener(orders), &kx::ModuleWindowListener::TextReceived,
+                         orders, [orders](const QString&, const QString& data) { orders->GoToOrder(data); });
+        window = orders;
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     kx::SetAppMainWindow(window);
     window->show();

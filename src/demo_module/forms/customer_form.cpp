@@ -101,6 +101,14 @@ TCustomer_f::TCustomer_f(Connection& connection, QWidget* parent)
     };
 }
 
+bool TCustomer_f::GoToCustomer(const QString& number)
+{
+    const bool found = customers.Locate(QStringLiteral("NUM"), number);
+    ShowStatus(found ? QStringLiteral(u"已切換到其他模組傳來的客戶 %1").arg(number)
+                     : QStringLiteral(u"找不到其他模組傳來的客戶 %1").arg(number));
+    return found;
+}
+
 bool TCustomer_f::Save()
 {
     try {

@@ -17,6 +17,8 @@ public:
     explicit TCustomer_f(Connection& connection, QWidget* parent = nullptr);
 
     bool Save();
+    // Shows the customer another module handed over; true when there is one with that number.
+    bool GoToCustomer(const QString& number);
 
     Dataset customers;
     DataSource source;

@@ -5,11 +5,13 @@
 #include "demo_module/forms/demo_tables.h"
 #include "demo_module/forms/sales_order_reports.h"
 #include "framework/change_log/db_log.h"
+#include "framework/core/module_starter.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/dialogs/input_dialog.h"
 #include "framework/dialogs/signin_dialog.h"
 #include "framework/reports/show_report.h"
+#include "platform/base/silent_abort.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/widgets/controls/splitter.h"
@@ -48,7 +50,7 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
     : DemoForm(QStringLiteral("SalesOrder_f"), parent), connection_(connection)
 {
     setWindowTitle(QStringLiteral(u"訂單資料維護"));
-    resize(920, 620);
+    resize(1010, 620);
     DefineFields(orders,
                  {
                      {"COMP_DH", FieldType::WideString, 3, nullptr, 0},
@@ -93,7 +95,7 @@ TSalesOrder_f::TSalesOrder_f(Connection& connection, QWidget* parent)
     connect(AddButton(tools, QStringLiteral("btUndo"), QStringLiteral(u"取消異動"), 406),
             &QPushButton::clicked, this, [this] { Undo(); });
     BuildReportMenu(tools);
-    connect(AddButton(tools, QStringLiteral("btLog"), QStringLiteral(u"異動記錄"), 816),
+    connect(AddButton(tools, QStringLiteral("btLog"), QStringLiteral(u"異動記錄"), 910),
             &QPushButton::clicked, this, [this] { ShowChangeLog(); });
     BuildGrids();
     BuildHead(AddPanel(QStringLiteral("plHead"), Align::Top, 104));
@@ -130,6 +132,9 @@ void TSalesOrder_f::BuildReportMenu(QWidget* panel)
     cbReport->setObjectName(QStringLiteral("cbReport"));
     cbReport->setGeometry(676, 6, 130, 24);
     FillOrderFormLayouts(cbReport);
+    // The customers as their own module, a second process found by its window's caption.
+    connect(AddButton(panel, QStringLiteral("btCustomerModule"), QStringLiteral(u"客戶模組"), 814),
+            &QPushButton::clicked, this, [this] { OpenCustomerModule(); });
 }
 
 void TSalesOrder_f::ReportCommand(bool orderForm, int mode)
@@ -386,6 +391,29 @@ void TSalesOrder_f::AskNote()
     orders.Edit();
     orders.FieldByName(QStringLiteral("REM_DH"))->SetValue(note);
     orders.Post();
+}
+
+void TSalesOrder_f::OpenCustomerModule()
+{
+    if (!SettleChanges())
+        return;
+    try {
+        RunModule(QStringLiteral("A19"), QStringLiteral("TCustomer_f"),
+                  orders.FieldByName(QStringLiteral("NUM_DH"))->AsString(), false, QString(), QString(),
+                  QStringLiteral("F"));
+    } catch (const EAbort&) {
+        // the starter has told the user why
+    }
+}
+
+bool TSalesOrder_f::GoToOrder(const QString& number)
+{
+    if (!SettleChanges())
+        return false;
+    const bool found = orders.Locate(QStringLiteral("NO_DH"), number);
+    ShowStatus(found ? QStringLiteral(u"已切換到其他模組傳來的訂單 %1").arg(number)
+                     : QStringLiteral(u"找不到其他模組傳來的訂單 %1").arg(number));
+    return found;
 }
 
 void TSalesOrder_f::OpenCustomers()

@@ -28,6 +28,10 @@ public:
     bool Save();
     // Drops every change not yet saved and reads the order again.
     void Undo();
+    // Starts the customer module (A19), or brings it to the front, on the order's customer.
+    void OpenCustomerModule();
+    // Shows the order another module handed over; true when there is one with that number.
+    bool GoToOrder(const QString& number);
 
     Dataset orders;
     Dataset items;

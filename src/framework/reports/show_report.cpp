@@ -1,6 +1,7 @@
 #include "framework/reports/show_report.h"
 
 #include "framework/core/error_report.h"
+#include "framework/core/module_starter.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
 #include "framework/core/sql_text.h"
@@ -168,6 +169,13 @@ void ShowFRReport(report::Report& report, int mode, int)
     }
 }
 
-void InstallReportOutput() { ErrorReportPreviewHook = ShowErrorReportInPreview; }
+void InstallReportOutput()
+{
+    ErrorReportPreviewHook = ShowErrorReportInPreview;
+    RunExe2Hook = [](const QString& cProg, const QString& cMainFormType, const QString& cData,
+                     const QString& cRead, const QString& cComp) {
+        RunModule(cProg, cMainFormType, cData, false, QString(), cComp, cRead);
+    };
+}
 
 } // namespace kx
