@@ -8,6 +8,8 @@
 #include "framework/excel_export/export_fp_engine.h"
 #include "platform/report/model/report_units.h"
 
+#include "fp_fixture.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,21 +30,6 @@ namespace {
 constexpr int kCols = 40;
 constexpr int kRowsPerPage = 50;
 
-report::PreparedMemo Memo(const QString& name, double x, double y, double w, const QString& text,
-                          Qt::Alignment align, const report::DisplayFormat& format = {})
-{
-    report::PreparedMemo memo;
-    memo.name = name;
-    memo.rect = QRectF(UnitsToMm(x), UnitsToMm(y), UnitsToMm(w), UnitsToMm(18));
-    memo.text = text;
-    memo.alignment = align | Qt::AlignVCenter;
-    memo.format = format;
-    memo.desWidthMm = UnitsToMm(w);
-    memo.font = QFont(QStringLiteral("Noto Sans CJK TC"));
-    memo.font.setPointSizeF(9);
-    return memo;
-}
-
 report::PreparedReport ListReport(int memos)
 {
     static QStringList names;
@@ -60,8 +47,8 @@ report::PreparedReport ListReport(int memos)
             report::PreparedBand header;
             header.type = report::BandType::PageHeader;
             header.rect = QRectF(UnitsToMm(40), UnitsToMm(40), UnitsToMm(kCols * 70), UnitsToMm(40));
-            header.objects.push_back(Memo(QStringLiteral("mmReportTitle"), 40, 40, 800,
-                                          QStringLiteral(u"應收帳款明細表"), Qt::AlignHCenter));
+            header.objects.push_back(test::FPMemo(QStringLiteral("mmReportTitle"), 40, 40, 800,
+                                                  QStringLiteral(u"應收帳款明細表"), Qt::AlignHCenter, 800));
             page.bands.push_back(std::move(header));
             report.pages.push_back(std::move(page));
         }
@@ -70,14 +57,15 @@ report::PreparedReport ListReport(int memos)
         band.exportClass = report::TKXExportClass::ebcMaster;
         const double y = 90 + (row % kRowsPerPage) * 20;
         band.rect = QRectF(UnitsToMm(40), UnitsToMm(y), UnitsToMm(kCols * 70), UnitsToMm(20));
-        band.objects.push_back(Memo(QStringLiteral("mmCode"), 40, y, 60,
-                                    QStringLiteral("C%1").arg(row, 6, 10, QLatin1Char('0')), Qt::AlignLeft));
+        band.objects.push_back(test::FPMemo(QStringLiteral("mmCode"), 40, y, 60,
+                                            QStringLiteral("C%1").arg(row, 6, 10, QLatin1Char('0')),
+                                            Qt::AlignLeft, 60));
         band.objects.push_back(
-            Memo(QStringLiteral("mmName"), 110, y, 60, names[row % names.size()], Qt::AlignLeft));
+            test::FPMemo(QStringLiteral("mmName"), 110, y, 60, names[row % names.size()], Qt::AlignLeft, 60));
         for (int c = 2; c < kCols; ++c) {
             const double value = ((row * 7919 + c * 104729) % 1000000) / 100.0 - 2000;
-            band.objects.push_back(Memo(QStringLiteral("mmAmt%1").arg(c), 40 + c * 70, y, 66,
-                                        english.toString(value, 'f', 2), Qt::AlignRight, amount));
+            band.objects.push_back(test::FPMemo(QStringLiteral("mmAmt%1").arg(c), 40 + c * 70, y, 66,
+                                                english.toString(value, 'f', 2), Qt::AlignRight, 66, amount));
         }
         report.pages.back().bands.push_back(std::move(band));
     }

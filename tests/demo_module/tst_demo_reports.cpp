@@ -27,6 +27,7 @@
 
 #include "../framework/fax_mail/fax_mail_driver.h"
 #include "../framework/fax_mail/smtp_sink.h"
+#include "../framework/reports/preview_driver.h"
 #include "cups_pdf.h"
 #include "modal_driver.h"
 #include "screenshot.h"
@@ -55,6 +56,7 @@
 
 using namespace kx;
 using namespace Qt::StringLiterals;
+using test::WhenPreviewPrepared;
 
 namespace {
 
@@ -92,35 +94,6 @@ const report::PreparedPicture* Picture(const report::PreparedReport& prepared, c
                     picture && picture->name == name)
                     return picture;
     return nullptr;
-}
-
-bool Prepared(TFRPreview_f* f) { return f->FormStatusBar()->Text(0).startsWith(u"全部頁數"_s); }
-
-// Runs check on the preview window once all its pages are there, then closes it. It polls from
-// a timer: waiting inside the preparation's callbacks would hold the preparation up.
-void WhenPreviewPrepared(const std::function<void(TFRPreview_f*)>& check, bool* ran)
-{
-    test::WhenModalShown(
-        [check, ran](QWidget* w) {
-            auto* f = qobject_cast<TFRPreview_f*>(w);
-            if (!f) {
-                w->close();
-                return;
-            }
-            auto* poll = new QTimer(f);
-            QObject::connect(poll, &QTimer::timeout, f, [f, poll, check, ran] {
-                if (!Prepared(f))
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                *ran = true;
-                check(f);
-                if (f->isVisible())
-                    f->btExitClick();
-            });
-            poll->start(20);
-        },
-        20000);
 }
 
 // Clicks entry of the export button's menu once the menu has popped up.

@@ -16,6 +16,13 @@
 
 namespace kx::test {
 
+// A helper script of these tests (the SMTP server, the mail reader, the recording fax program).
+inline QString FaxMailScript(const char* name)
+{
+    return qEnvironmentVariable("KX_TEST_SOURCE_DIR") + QStringLiteral("/tests/framework/fax_mail/")
+        + QString::fromLatin1(name);
+}
+
 // Runs action on the next modal dialog of class T.
 template <class T>
 void When(std::function<void(T*)> action, int timeoutMs = 60000)

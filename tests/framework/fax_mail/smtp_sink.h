@@ -1,18 +1,14 @@
 #pragma once
 // A real SMTP server on 127.0.0.1 for one test (smtp_sink.py on a free port), ended by its own
 // process id; the messages it received come back parsed (read_mails.py).
+#include "fax_mail_driver.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace kx::test {
-
-inline QString FaxMailScript(const char* name)
-{
-    return qEnvironmentVariable("KX_TEST_SOURCE_DIR") + QStringLiteral("/tests/framework/fax_mail/")
-        + QString::fromLatin1(name);
-}
 
 // The SMTP server of one test, ended by its own process id.
 class SmtpSink {

@@ -52,8 +52,7 @@ private slots:
         RptRights = {};
         ExportSettings = {};
         log_ = tmp_.filePath(u"fax.jsonl"_s);
-        const QString recorder = qEnvironmentVariable("KX_TEST_SOURCE_DIR")
-            + u"/tests/framework/fax_mail/record_fax.py"_s;
+        const QString recorder = test::FaxMailScript("record_fax.py");
         // Quoting as a user would write it in the settings file; the name has a blank in it.
         qputenv("KX_FAX_COMMAND",
                 u"/usr/bin/python3 \"%1\" \"%2\" -n {number} -r \"{name}\" -p {pages} {files}"_s

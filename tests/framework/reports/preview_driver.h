@@ -34,21 +34,40 @@ inline bool Prepared(TFRPreview_f* f) { return Panel(f, 0).startsWith(QStringLit
 // Runs action on the preview window once until(window) holds. It polls from a timer instead of
 // waiting: the preparation calls back into the event loop, and a test that waited inside such
 // a call would hold the preparation up.
+// Another dialog in the preview's place is closed, so the test fails instead of hanging.
 inline void WhenPreview(const std::function<bool(TFRPreview_f*)>& until,
-                        const std::function<void(TFRPreview_f*)>& action)
+                        const std::function<void(TFRPreview_f*)>& action, int timeoutMs = 20000)
 {
-    WhenModalShown([until, action](QWidget* w) {
-        TFRPreview_f* f = ShownPreview(w);
-        QVERIFY(f);
-        auto* poll = new QTimer(f);
-        QObject::connect(poll, &QTimer::timeout, f, [f, poll, until, action] {
-            if (!until(f))
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action(f);
-        });
-        poll->start(20);
+    WhenModalShown(
+        [until, action](QWidget* w) {
+            TFRPreview_f* f = ShownPreview(w);
+            if (!f) {
+                w->close();
+                QFAIL(
+                    qPrintable(QStringLiteral("a dialog came instead of the preview: ") + w->windowTitle()));
+            }
+            auto* poll = new QTimer(f);
+            QObject::connect(poll, &QTimer::timeout, f, [f, poll, until, action] {
+                if (!until(f))
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                action(f);
+            });
+            poll->start(20);
+        },
+        timeoutMs);
+}
+
+// Hands the next preview window to check once its pages are all there, then closes it; *ran
+// says whether it came.
+inline void WhenPreviewPrepared(const std::function<void(TFRPreview_f*)>& check, bool* ran)
+{
+    WhenPreview(Prepared, [check, ran](TFRPreview_f* f) {
+        *ran = true;
+        check(f);
+        if (f->isVisible())
+            f->btExitClick();
     });
 }
 
@@ -56,12 +75,7 @@ inline void WhenPreview(const std::function<bool(TFRPreview_f*)>& until,
 inline void WithPreview(report::Report& rpt, const std::function<void(TFRPreview_f*)>& check)
 {
     bool ran = false;
-    WhenPreview(Prepared, [&](TFRPreview_f* f) {
-        ran = true;
-        check(f);
-        if (f->isVisible())
-            f->btExitClick();
-    });
+    WhenPreviewPrepared(check, &ran);
     ShowFRReport(rpt, FRPreview);
     QVERIFY(ran);
 }
