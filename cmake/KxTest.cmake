@@ -14,7 +14,7 @@ function(kx_add_tests)
     target_link_libraries(${_target} PRIVATE ${ARG_LIBS} Qt6::Test kx_testsupport)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_OPEN_EXPORTS=0;KX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_OPEN_EXPORTS=0;KX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_SQLITE_EXT=$<TARGET_FILE:kx_sqlite_ext>"
       TIMEOUT 300)
   endforeach()
 endfunction()

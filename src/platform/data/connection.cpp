@@ -5,9 +5,11 @@
 #include "platform/data/database_error.h"
 #include "platform/data/default_connection.h"
 #include "platform/data/sqlite_column_kinds.h"
+#include "platform/data/sqlite_over_odbc.h"
 #include "platform/data/tsql_translator.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,6 +53,8 @@ Connection::Connection(const QString& connectionText, OpenMode mode)
         target = connectionText.mid(5);
         if (target.isEmpty())
             throw DatabaseError(QStringLiteral(u"連線字串沒有指定 ODBC 資料來源"));
+        if (NamesSqliteOdbcDriver(target))
+            target = WithSqliteExtension(target);
     } else {
         // The text itself is not repeated: an ODBC connection string may carry a password.
         throw DatabaseError(QStringLiteral(u"連線字串格式錯誤：應以 sqlite: 或 odbc: 開頭"));
@@ -67,6 +71,9 @@ Connection::Connection(const QString& connectionText, OpenMode mode)
         db.setDatabaseName(target);
         if (backend_ == DatabaseBackend::Sqlite)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        std::optional<SqliteOdbcRegistration> registration;
+        if (backend_ == DatabaseBackend::Odbc)
+            registration.emplace(&spid_, name_, &odbcSqlite_);
         if (!db.open()) {
             const QString reason = OpenErrorText(db.lastError());
             db = QSqlDatabase();
@@ -76,9 +83,12 @@ Connection::Connection(const QString& connectionText, OpenMode mode)
     }
     connected_ = true;
 
+    if (backend_ == DatabaseBackend::Odbc && SqliteBehindOdbc())
+        viaOdbc_ = true;
     if (backend_ == DatabaseBackend::Sqlite) {
         try {
-            RegisterSqliteFunctions(Database(), &spid_);
+            if (!viaOdbc_)
+                RegisterSqliteFunctions(Database(), &spid_);
         } catch (...) {
             Disconnect();
             throw;
@@ -101,6 +111,22 @@ Connection::~Connection()
 }
 
 QSqlDatabase Connection::Database() const { return QSqlDatabase::database(name_, false); }
+
+bool Connection::SqliteBehindOdbc()
+{
+    const QSqlDatabase db = Database();
+    if (db.driver()->dbmsType() == QSqlDriver::MSSqlServer || !AnswersAsSqlite(db))
+        return false;
+    // SQLite's own dialect from here on: the adapter translates, as on a direct connection.
+    if (odbcSqlite_ == nullptr || !HasFrameworkFunctions(db)) {
+        Disconnect();
+        throw DatabaseError(QStringLiteral(u"ODBC 資料來源是 SQLite 資料庫，但沒有載入 KX 的 SQLite 擴充模組"
+                                           u"（資料來源設定 LoadExt=%1 的完整路徑）")
+                                .arg(QStringLiteral("kx_sqlite_ext.so")));
+    }
+    backend_ = DatabaseBackend::Sqlite;
+    return true;
+}
 
 qint64 Connection::Spid() const
 {
@@ -158,7 +184,7 @@ ResultSet Connection::Execute(const QString& sql, const QList<QueryParam>& param
         }
         throw DatabaseError(QStringLiteral(u"參數 :%1 沒有給值").arg(name), sql);
     };
-    return TsqlRunner(Database(), sqlite, sql).Run(*program, values);
+    return TsqlRunner(Database(), sqlite, sql, odbcSqlite_).Run(*program, values);
 }
 
 void Connection::StartTransaction()

@@ -16,15 +16,21 @@
 namespace kx {
 
 struct TsqlProgram;
+} // namespace kx
+
+struct sqlite3;
+
+namespace kx {
 
 enum class DatabaseBackend {
-    Sqlite, // the embedded database; statements go through the T-SQL adapter
+    Sqlite, // a SQLite database, directly or behind the SQLite ODBC driver; through the T-SQL adapter
     Odbc, // SQL Server in production; statements go as written
 };
 
 // The framework's database connection (xDB). Opened from a connection text:
 //   "sqlite:PATH"                      a SQLite file (":memory:" for a private in-memory one)
-//   "odbc:DSN" or "odbc:Driver=...;..." an ODBC data source
+//   "odbc:DSN" or "odbc:Driver=...;..." an ODBC data source (a SQLite driver named there gets
+//                                      the framework's SQLite extension loaded)
 // Each connection has its own Qt connection name, so several may be open at once.
 class Connection {
 public:
@@ -39,6 +45,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     DatabaseBackend Backend() const { return backend_; }
+    // True when a SQLite database is reached through the ODBC driver.
+    bool ViaOdbc() const { return viaOdbc_; }
     const QString& QtConnectionName() const { return name_; }
     QSqlDatabase Database() const;
     bool Connected() const { return connected_; }
@@ -70,11 +78,14 @@ public:
 
 private:
     void Disconnect();
+    bool SqliteBehindOdbc();
     std::shared_ptr<const TsqlProgram> Program(const QString& sql);
 
     QString name_;
     DatabaseBackend backend_ = DatabaseBackend::Sqlite;
     bool connected_ = false;
+    bool viaOdbc_ = false;
+    sqlite3* odbcSqlite_ = nullptr; // the driver's SQLite handle when viaOdbc_
     bool inTransaction_ = false;
     qint64 spid_ = 0; // SQLite: from the session registry; ODBC: asked for on first use
     bool spidRegistered_ = false;

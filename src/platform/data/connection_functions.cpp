@@ -160,7 +160,11 @@ void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid)
     const QVariant handle = db.driver() != nullptr ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DatabaseError(QStringLiteral(u"無法取得 SQLite 連線代碼，不能登錄函數"));
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    RegisterSqliteFunctions(*static_cast<sqlite3* const*>(handle.constData()), db.connectionName(), spid);
+}
+
+void RegisterSqliteFunctions(sqlite3* connection, const QString& connectionName, const qint64* spid)
+{
     for (const Function& function : kFunctions) {
         const int result = sqlite3_create_function_v2(connection, function.name, function.arguments,
                                                       SQLITE_UTF8, const_cast<qint64*>(spid), function.call,
@@ -169,7 +173,7 @@ void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid)
             RegistrationFailed(connection, QString::fromUtf8(function.name));
     }
     for (const AddedFunction& function : AddedFunctions()) {
-        auto* call = new AddedCall{function.call, db.connectionName()};
+        auto* call = new AddedCall{function.call, connectionName};
         const int result = sqlite3_create_function_v2(
             connection, function.name.toUtf8().constData(), function.arguments, SQLITE_UTF8, call, CallAdded,
             nullptr, nullptr, [](void* data) { delete static_cast<AddedCall*>(data); });

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 namespace kx {
 
 // A scalar function that the layers above give every SQLite connection opened afterwards, where a
@@ -23,5 +25,8 @@ void AddSqliteFunction(const QString& name, int arguments, SqliteScalarFunction 
 // that compare as SQL Server does, and every function added with AddSqliteFunction.
 // spid must outlive the connection. Raises DatabaseError when the driver gives no SQLite handle.
 void RegisterSqliteFunctions(const QSqlDatabase& db, const qint64* spid);
+// The same on a raw handle, for a SQLite database reached through another driver (ODBC);
+// connectionName is the Qt connection the added functions run their statements on.
+void RegisterSqliteFunctions(sqlite3* connection, const QString& connectionName, const qint64* spid);
 
 } // namespace kx

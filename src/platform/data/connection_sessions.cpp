@@ -53,8 +53,10 @@ SqliteSession RegisterSqliteSession(const QSqlDatabase& db)
         query.addBindValue(host);
         query.addBindValue(QCoreApplication::applicationPid());
         query.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        if (query.exec()) {
-            const qint64 spid = query.lastInsertId().toLongLong();
+        // Asked in SQL: the ODBC driver does not give the new row's id through Qt.
+        QSqlQuery id(db);
+        if (query.exec() && id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next()) {
+            const qint64 spid = id.value(0).toLongLong();
             if (spid > 0)
                 return SqliteSession{spid, true};
         }

@@ -101,9 +101,33 @@ ColumnType TypeOfValues(const std::vector<QVariantList>& rows, int column)
 
 } // namespace
 
-TsqlRunner::TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original)
-    : db_(db), sqlite_(sqlite), original_(original)
+TsqlRunner::TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original, sqlite3* raw)
+    : db_(db), sqlite_(sqlite), raw_(raw), original_(original)
 {
+}
+
+bool TsqlRunner::DeclaredColumns(const QSqlQuery& query, const QString& sql, QStringList& names,
+                                 QStringList& types) const
+{
+    sqlite3_stmt* statement = StatementHandle(query);
+    sqlite3_stmt* own = nullptr;
+    if (statement == nullptr && raw_ != nullptr) {
+        // Prepared only, never stepped: the same connection, so its temp tables are seen too.
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(raw_, text.constData(), int(text.size()), &own, nullptr) != SQLITE_OK)
+            return false;
+        statement = own;
+    }
+    if (statement == nullptr)
+        return false;
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i) {
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+        const char* declared = sqlite3_column_decltype(statement, i);
+        types.append(declared != nullptr ? QString::fromUtf8(declared) : QString());
+    }
+    sqlite3_finalize(own);
+    return true;
 }
 
 ResultSet TsqlRunner::Run(const TsqlProgram& program, const ParamValues& values)
@@ -156,15 +180,12 @@ void TsqlRunner::RunSelectInto(const TsqlNode& node, const ParamValues& values)
         QSqlQuery probe(db_);
         if (!probe.prepare(node.statement.sql))
             Fail(probe.lastError(), node.statement.sql);
-        sqlite3_stmt* statement = StatementHandle(probe);
-        if (statement == nullptr)
+        QStringList names, types;
+        if (!DeclaredColumns(probe, node.statement.sql, names, types))
             throw DatabaseError(QStringLiteral(u"無法取得查詢的欄位定義"), original_);
-        const int count = sqlite3_column_count(statement);
-        for (int i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(statement, i));
-            const char* declared = sqlite3_column_decltype(statement, i);
-            const QString type = declared != nullptr ? QString::fromUtf8(declared) : QString();
-            definitions.append(QuoteName(name) + (type.isEmpty() ? QString() : u' ' + type)
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& type = types[i];
+            definitions.append(QuoteName(names[i]) + (type.isEmpty() ? QString() : u' ' + type)
                                + CollateClauseFor(type));
         }
     }
@@ -201,15 +222,15 @@ void TsqlRunner::Execute(QSqlQuery& query, const QString& sql)
 std::vector<ColumnInfo> TsqlRunner::Columns(const QSqlQuery& query, const TsqlStatement& statement) const
 {
     const QSqlRecord record = query.record();
-    sqlite3_stmt* handle = sqlite_ ? StatementHandle(query) : nullptr;
+    QStringList names, types;
+    if (sqlite_)
+        DeclaredColumns(query, statement.sql, names, types);
     std::vector<ColumnInfo> columns;
     columns.reserve(record.count());
     for (int i = 0; i < record.count(); ++i) {
         ColumnInfo info;
         if (sqlite_) {
-            const char* declared = handle != nullptr ? sqlite3_column_decltype(handle, i) : nullptr;
-            info = ColumnFromDeclaredType(record.fieldName(i),
-                                          declared != nullptr ? QString::fromUtf8(declared) : QString());
+            info = ColumnFromDeclaredType(record.fieldName(i), types.value(i));
         } else {
             info = ColumnFromField(record.field(i));
         }

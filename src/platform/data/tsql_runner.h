@@ -11,6 +11,7 @@
 #include <vector>
 
 class QSqlError;
+struct sqlite3;
 class QSqlQuery;
 
 namespace kx {
@@ -30,7 +31,9 @@ using ParamValues = std::function<QVariant(const QString& name)>;
 // statement as the caller wrote it (and, for SQLite, the form that was actually run).
 class TsqlRunner {
 public:
-    TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original);
+    // raw: the SQLite handle behind an ODBC connection (null on a direct one), for the
+    // declared column types the ODBC driver does not give.
+    TsqlRunner(const QSqlDatabase& db, bool sqlite, const QString& original, sqlite3* raw = nullptr);
     ResultSet Run(const TsqlProgram& program, const ParamValues& values);
 
 private:
@@ -41,10 +44,14 @@ private:
     void Execute(QSqlQuery& query, const QString& sql);
     void ReadRows(QSqlQuery& query, const TsqlStatement& statement, ResultSet& result);
     std::vector<ColumnInfo> Columns(const QSqlQuery& query, const TsqlStatement& statement) const;
+    // Name and declared type of each column of a prepared statement; false when not available.
+    bool DeclaredColumns(const QSqlQuery& query, const QString& sql, QStringList& names,
+                         QStringList& types) const;
     [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
 
     QSqlDatabase db_;
     bool sqlite_;
+    sqlite3* raw_ = nullptr;
     QString original_;
 };
 

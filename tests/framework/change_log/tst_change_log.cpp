@@ -27,28 +27,17 @@ private slots:
 
     void documents_of_real_edits_data() { AddDocumentCases(); }
 
-    void documents_of_real_edits()
+    void documents_of_real_edits() { CheckDocument(); }
+
+    // The same edits with the framework connection going through the real ODBC driver.
+    void documents_through_odbc_data() { AddDocumentCases(); }
+    void documents_through_odbc()
     {
-        QFETCH(int, mode);
-        QFETCH(QStringList, edits);
-        QFETCH(QString, expected);
-        Define(mode);
-        DBLog().RecStart(u"001"_s, 3, {u"001"_s, u"D1"_s});
-        QVERIFY(DBLog().RID.isEmpty());
-        for (const QString& edit : edits)
-            db_->Exec(edit);
-        DBLog().RID = u"D1"_s;
-        DBLog().RecUpdate();
-        const QString stored = LastDocument(*db_);
-        if (stored != expected)
-            qWarning().noquote() << "\nstored:  " << stored << "\nexpected:" << expected;
-        QCOMPARE(stored, expected);
-        QCOMPARE(DBLog().Modify, !expected.endsWith(u"\"Modify\":false}"_s));
-        QCOMPARE(db_->Column(u"select COMP_RD + N'|' + RID_RD + N'|' + RTYP_RD from RCLD"_s),
-                 QStringList{u"001|D1|TST"_s});
-        // The document reads back as JSON, control characters and all.
-        const JsonNode doc = ReadJson(LastDocument(*db_));
-        QCOMPARE(doc.Find(u"TableList"_s)->Count(), 3);
+        db_.reset(); // the direct one lets go of xDB first
+        db_ = std::make_unique<test::DemoDb>(test::DbVia::Odbc);
+        QVERIFY(db_->db().ViaOdbc());
+        db_->Exec(kSchema);
+        CheckDocument();
     }
 
     void snapshot_statement_and_repeated_start()
@@ -196,6 +185,31 @@ private slots:
     }
 
 private:
+    // One row of the table of edits: snapshot, the edits, the stored document.
+    void CheckDocument()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, edits);
+        QFETCH(QString, expected);
+        Define(mode);
+        DBLog().RecStart(u"001"_s, 3, {u"001"_s, u"D1"_s});
+        QVERIFY(DBLog().RID.isEmpty());
+        for (const QString& edit : edits)
+            db_->Exec(edit);
+        DBLog().RID = u"D1"_s;
+        DBLog().RecUpdate();
+        const QString stored = LastDocument(*db_);
+        if (stored != expected)
+            qWarning().noquote() << "\nstored:  " << stored << "\nexpected:" << expected;
+        QCOMPARE(stored, expected);
+        QCOMPARE(DBLog().Modify, !expected.endsWith(u"\"Modify\":false}"_s));
+        QCOMPARE(db_->Column(u"select COMP_RD + N'|' + RID_RD + N'|' + RTYP_RD from RCLD"_s),
+                 QStringList{u"001|D1|TST"_s});
+        // The document reads back as JSON, control characters and all.
+        const JsonNode doc = ReadJson(LastDocument(*db_));
+        QCOMPARE(doc.Find(u"TableList"_s)->Count(), 3);
+    }
+
     std::unique_ptr<test::DemoDb> db_;
 };
 

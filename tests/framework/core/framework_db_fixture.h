@@ -23,15 +23,21 @@
 
 namespace kx::test {
 
+// How the framework connection reaches the demo database file: directly, or through the real
+// SQLite ODBC driver (unixODBC), the way a production database is reached.
+enum class DbVia { Direct, Odbc };
+
 // A demo database in its own folder, opened as the framework connection.
 class DemoDb {
 public:
-    DemoDb()
+    explicit DemoDb(DbVia via = DbVia::Direct)
     {
         path_ = dir_.path() + QStringLiteral("/demo.db");
         CreateDemoDatabase(path_);
         InstallErpSqlFunctions();
-        connection_ = std::make_unique<Connection>(QStringLiteral("sqlite:") + path_);
+        connection_ = std::make_unique<Connection>(
+            via == DbVia::Odbc ? QStringLiteral("odbc:Driver=SQLite3;Database=") + path_
+                               : QStringLiteral("sqlite:") + path_);
         CreateSharedQueries();
         InstallMessageLookup();
         SetFrameworkConnection(connection_.get());

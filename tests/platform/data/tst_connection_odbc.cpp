@@ -1,5 +1,6 @@
 // The ODBC backend for real: unixODBC with the SQLite ODBC driver, reached through a DSN-less
-// connection string. Statements go through unchanged (the server speaks T-SQL itself).
+// connection string. A SQLite database behind it speaks SQLite, so it gets the T-SQL adapter and
+// the framework's functions and collations through our extension, as a direct connection does.
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
@@ -28,13 +29,15 @@ private slots:
         if (!QFileInfo::exists(kDriver))
             QSKIP("the SQLite ODBC driver (libsqliteodbc) is not installed");
         QVERIFY(dir_.isValid());
+        extension_ = qEnvironmentVariable("KX_SQLITE_EXT");
         text_ = "odbc:Driver=" + kDriver + ";Database=" + dir_.filePath("odbc.db");
     }
 
     void statements_run_through_odbc()
     {
         Connection db(text_);
-        QCOMPARE(db.Backend(), kx::DatabaseBackend::Odbc);
+        QCOMPARE(db.Backend(), kx::DatabaseBackend::Sqlite);
+        QVERIFY(db.ViaOdbc());
         db.ExecSQL("create table CUS (NUM varchar(20) primary key, NAM varchar(40), AMT float)");
 
         Query insert(&db);
@@ -62,24 +65,52 @@ private slots:
         QCOMPARE(db.Log().Texts().last(), query.SQL());
     }
 
-    // Nothing is translated on this backend: T-SQL's ISNULL(a,b) reaches the driver as written
-    // (SQLite behind it does not know it), while the SQLite backend carries it over.
-    void odbc_gets_the_statement_unchanged()
+    // T-SQL works as on a direct connection: a temp table made by SELECT INTO keeps the declared
+    // types (the driver does not tell them; the extension's handle does), exact decimals, the
+    // server's text comparison (case and trailing blanks ignored), ISNULL and @@spid.
+    void tsql_runs_as_on_a_direct_connection()
     {
-        const QString statement = "select ISNULL(NULL, 5) as V";
-        Connection odbc(text_);
-        try {
-            odbc.ExecSQL(statement);
-            QFAIL("the driver ran a translated statement");
-        } catch (const DatabaseError& error) {
-            QCOMPARE(error.Statement(), statement);
-            QVERIFY2(!error.Message().contains("IFNULL"), qPrintable(error.Message()));
+        const QString batch =
+            "create table ITEM (NO_I nvarchar(10), QTY_I decimal(18,4), NAM_I nvarchar(20));"
+            "insert into ITEM values (N'A1', 2.5, N'Abc  ');"
+            "insert into ITEM values (N'A2', 10, NULL);"
+            "select * into #ITEM from ITEM where NO_I = :NO";
+        for (const QString& text : {text_, "sqlite:" + dir_.filePath("direct.db")}) {
+            Connection db(text, Connection::OpenMode::CreateFile);
+            Query run(&db);
+            run.SetSQL(batch);
+            run.ParamByName("NO").SetAsWideString("A1");
+            run.ExecSQL();
+            Query query(&db);
+            query.SetSQL("select NO_I, QTY_I, ISNULL(NAM_I, N'-') as NAM, @@spid as SPID from #ITEM "
+                         "where NAM_I = N'ABC'");
+            query.Open();
+            QCOMPARE(query.RecordCount(), 1);
+            QCOMPARE(query.FieldByName("QTY_I").DataType(), kx::ColumnType::Decimal);
+            QCOMPARE(query.FieldByName("QTY_I").AsString(), QString("2.5"));
+            QCOMPARE(query.FieldByName("NAM").AsString(), QString("Abc  "));
+            QCOMPARE(query.FieldByName("SPID").AsInteger(), db.Spid());
+            QVERIFY(db.Spid() > 0);
+            // The session is listed in the database file, through either driver.
+            Query listed(&db);
+            listed.SetSQL("select count(*) as N from kx_sysprocesses where spid = @@spid");
+            listed.Open();
+            QCOMPARE(listed.FieldByName("N").AsInteger(), 1);
         }
-        Connection sqlite("sqlite::memory:");
-        Query query(&sqlite);
-        query.SetSQL(statement);
-        query.Open();
-        QCOMPARE(query.FieldByName("V").AsInteger(), 5);
+    }
+
+    // Without the extension the framework's statements could not run: refused on open, saying
+    // what is missing.
+    void missing_extension_is_a_clear_error()
+    {
+        qputenv("KX_SQLITE_EXT", dir_.filePath("no_such_ext.so").toUtf8());
+        try {
+            Connection db(text_);
+            QFAIL("opened without the extension");
+        } catch (const DatabaseError& error) {
+            QVERIFY2(error.Message().contains("KX_SQLITE_EXT"), qPrintable(error.Message()));
+        }
+        qputenv("KX_SQLITE_EXT", extension_.toUtf8());
     }
 
     void unknown_data_source_is_a_clear_error_without_the_password()
@@ -96,6 +127,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString text_;
+    QString extension_;
 };
 
 QTEST_GUILESS_MAIN(ConnectionOdbcTest)
