@@ -311,3 +311,34 @@ INSERT INTO P_SB (COMP_B, NO_B, NAM_B) VALUES
   (N'001', N'D', N'日班'), (N'001', N'N', N'夜班');
 INSERT INTO WP_CHX (COMP_D, NN_D, NAM_D) VALUES
   (N'001', N'01', N'全勤獎金'), (N'001', N'02', N'績效獎金');
+
+-- Employee file: departments and jobs of the phrase table, and the file of E001
+INSERT INTO VEW6 (COMP_W6, NO1_W6, NO2_W6, NAM_W6) VALUES
+  (N'001', N'G', N'D01', N'業務部'), (N'001', N'G', N'D02', N'採購部'),
+  (N'001', N'J', N'J01', N'經理'), (N'001', N'J', N'J02', N'專員'), (N'001', N'J', N'J03', N'助理');
+UPDATE E_PEP1 SET SB_P1 = N'D', ST_P1 = N'0', INDAT_P1 = '2015-03-02 00:00:00', SAL_P1 = 42000
+  WHERE COMP_P1 = N'001' AND NO_P1 = N'E001';
+INSERT INTO E_PEPF (COMP_PF, NO_PF, NN_PF, SEQ_PF, NAM_PF, REL_PF, BDAT_PF, TEL_PF) VALUES
+  (N'001', N'E001', 1, 1, N'李淑芬', N'配偶', '1982-11-03 00:00:00', N'0912-345678'),
+  (N'001', N'E001', 2, 2, N'王小華', N'子', '2012-05-10 00:00:00', NULL);
+INSERT INTO E_PEPA (COMP_PA, NO_PA, NN_PA, ITEM_PA, AMO_PA) VALUES
+  (N'001', N'E001', 1, N'01', 42000), (N'001', N'E001', 2, N'02', 3000);
+INSERT INTO E_PEPD (COMP_PD, NO_PD, NN_PD, ITEM_PD, AMO_PD) VALUES
+  (N'001', N'E001', 1, N'01', 1050), (N'001', N'E001', 2, N'02', 650);
+INSERT INTO E_PEPS (COMP_PS, NO_PS, NN_PS, SEQ_PS, DAT_PS, OSAL_PS, NSAL_PS, WHY_PS) VALUES
+  (N'001', N'E001', 1, 1, '2024-01-01 00:00:00', 40000, 42000, N'年度調薪');
+
+-- Parameters the quotation and the purchase order look up
+INSERT INTO SETPARAM1 (COMP_M, PRG_M, NO_M, NAM_M) VALUES
+  (N'001', N'A80', N'01', N'月結30天'), (N'001', N'A80', N'02', N'貨到付款');
+INSERT INTO SETPARAM3 (COMP_M, PRG_M, NUM_M, NAM_M) VALUES
+  (N'001', N'A32', N'P1', N'預付'), (N'001', N'A32', N'P2', N'月結');
+
+-- A quotation to the first customer
+INSERT INTO HVEZ (COMP_ZH, NO_ZH, DAT_ZH, VDAT_ZH, NUM_ZH, SALE_ZH, UN3_ZH, UN2_ZH, TRM_ZH, ST_ZH, AMO_ZH,
+                  TAX_ZH, REM_ZH) VALUES
+  (N'001', N'Q240220001', '2024-02-20 00:00:00', '2024-03-20 00:00:00', N'C001', N'E001', N'NTD', N'1', N'01',
+   N'1', 9600, 480, N'含運費');
+INSERT INTO VEZ (COMP_Z, NO_Z, NN_Z, SEQ_Z, NUM_Z, PRO_Z, QUAN_Z, UNI0_Z, UNA_Z, AM_Z) VALUES
+  (N'001', N'Q240220001', 1, 1, N'P-1001', N'USB 傳輸線', 30, N'PCS', 110, 3300),
+  (N'001', N'Q240220001', 2, 2, N'P-1002', N'無線滑鼠', 14, N'PCS', 450, 6300);

@@ -74,6 +74,14 @@ bool BuiltInLookup(const QString& tableCode, const QString& field, const QString
     return false;
 }
 
+bool LookupTakesGroup(const QString& tableCode)
+{
+    for (const LookupRow& row : kLookups)
+        if (tableCode == QStringView(row.code))
+            return QStringView(row.where).contains(u"%Q");
+    return false;
+}
+
 QStringList BuiltInLookupTables()
 {
     QStringList codes;

@@ -50,6 +50,8 @@ struct CalLookupDef {
     QString label;
 };
 bool BuiltInLookup(const QString& tableCode, const QString& field, const QString& group, CalLookupDef& def);
+// Whether the condition of a built-in lookup table code names a group (VEW6, SETPARAM1, ...).
+bool LookupTakesGroup(const QString& tableCode);
 // Every built-in lookup table code, in the order they are tried.
 QStringList BuiltInLookupTables();
 

@@ -1,20 +1,29 @@
 #include "framework/change_log/table_catalogue.h"
 
 #include "framework/change_log/db_log.h"
+#include "framework/change_log/table_catalogue_reader.h"
 #include "framework/core/rights.h"
 #include "framework/core/session.h"
 
+#include <QFile>
+
 namespace kx {
+
+namespace {
+
+std::vector<CatalogueEntry> ReadBuiltInCatalogue()
+{
+    QFile file(QStringLiteral(":/kx/change_log/table_catalogue.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw CatalogueError(QStringLiteral(u"讀不到記錄表格目錄\n%1").arg(file.errorString()));
+    return ReadCatalogue(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
 
 const std::vector<CatalogueEntry>& CatalogueEntries()
 {
-    static const std::vector<CatalogueEntry> entries = [] {
-        std::vector<CatalogueEntry> all;
-        AddSalesEntries(all);
-        AddPartnerEntries(all);
-        AddQualityEntries(all);
-        return all;
-    }();
+    static const std::vector<CatalogueEntry> entries = ReadBuiltInCatalogue();
     return entries;
 }
 
@@ -30,24 +39,22 @@ void TDBLog::GetTableDef()
 {
     if (const CatalogueEntry* entry = FindCatalogueEntry(RTYP)) {
         PRG = entry->prg;
+        const QString comma = QStringLiteral(",");
         const QString master = entry->layout->front().table;
         for (size_t i = 0; i < entry->layout->size(); ++i) {
             const CatalogueTable& def = (*entry->layout)[i];
-            TTableLog& table = AddTable(def.table, entry->captions.value(int(i)), def.lev, def.mKeys,
-                                        def.cKeys, def.must, QString());
+            TTableLog& table = AddTable(def.table, entry->captions.value(int(i)), def.lev,
+                                        def.mKeys.join(comma), def.cKeys.join(comma), def.must.join(comma),
+                                        QString());
             if (def.lev > 1)
                 table.SetMasterTable(master, QString());
-            table.PriceFields = SplitStr(def.price, QStringLiteral(","));
-            table.View_MainListFields = SplitStr(def.mainList, QStringLiteral(","));
-            table.View_RemoveFields = SplitStr(def.remove, QStringLiteral(","));
-            for (const QString& lookup : def.lookups) {
-                const QString column = lookup.section(QLatin1Char('>'), 0, 0);
-                const QString target = lookup.section(QLatin1Char('>'), 1);
-                table.AddCalLookupDef(column, target.section(QLatin1Char(':'), 0, 0),
-                                      target.section(QLatin1Char(':'), 1));
-            }
-            if (!def.keyValueField.isEmpty())
-                table.AddCalKeyValue(def.keyValueField, def.keyValueLabel, def.keyValues);
+            table.PriceFields = def.price;
+            table.View_MainListFields = def.mainList;
+            table.View_RemoveFields = def.remove;
+            for (const CatalogueLookup& lookup : def.lookups)
+                table.AddCalLookupDef(lookup.column, lookup.code, lookup.group);
+            for (const CatalogueKeyValue& keyValue : def.keyValues)
+                table.AddCalKeyValue(keyValue.column, keyValue.label, keyValue.values);
         }
     }
     ViewPrice = true;

@@ -4,35 +4,46 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace kx {
 
 class TDBLog;
 
+struct CatalogueLookup {
+    QString column;
+    QString code; // a built-in lookup table code
+    QString group; // the group within a parameter table, or empty
+};
+
+struct CatalogueKeyValue {
+    QString column;
+    QString label;
+    QStringList values; // stored value, display text, ...
+};
+
 struct CatalogueTable {
     QString table;
-    int lev = 1;
-    QString mKeys, cKeys, must; // comma-separated
-    QString price, mainList, remove; // comma-separated
-    QStringList lookups; // "COLUMN>TABLECODE" or "COLUMN>VEW6:GROUP"
-    QString keyValueField, keyValueLabel;
-    QStringList keyValues; // stored value, display text, ...
+    int lev = 1; // 1 for the master, 2 for a detail
+    QStringList mKeys, cKeys, must;
+    QStringList price, mainList, remove;
+    std::vector<CatalogueLookup> lookups;
+    std::vector<CatalogueKeyValue> keyValues;
 };
+
+using CatalogueLayout = std::vector<CatalogueTable>;
 
 struct CatalogueEntry {
     QString rtyp;
     QString prg;
     QStringList captions; // one per table of the layout, in order
-    const std::vector<CatalogueTable>* layout = nullptr;
+    QString family; // the first member's log type; the entry's own for a single document
+    std::shared_ptr<const CatalogueLayout> layout;
 };
 
-// Every entry, in catalogue order.
+// Every entry, in catalogue order, read once from the catalogue compiled into the library.
 const std::vector<CatalogueEntry>& CatalogueEntries();
-// The entries of one family of files, joined by CatalogueEntries.
-void AddSalesEntries(std::vector<CatalogueEntry>& entries);
-void AddPartnerEntries(std::vector<CatalogueEntry>& entries);
-void AddQualityEntries(std::vector<CatalogueEntry>& entries);
 
 // The entry of rtyp (exact match), or null.
 const CatalogueEntry* FindCatalogueEntry(const QString& rtyp);

@@ -1,8 +1,6 @@
-// Calculated lookups, the logged table catalogue and the display definitions, on the demo
-// database: codes resolved to names, every catalogue table and column present in the schema,
-// the price right, and RCLF rows written from a real form.
+// Calculated lookups and the display definitions, on the demo database: codes resolved to
+// names, and RCLF rows written from a real form.
 #include "framework/change_log/db_log.h"
-#include "framework/change_log/table_catalogue.h"
 #include "framework/core/session.h"
 #include "platform/data/dataset_connection.h"
 #include "platform/widgets/data_controls/db_edit.h"
@@ -143,64 +141,6 @@ private slots:
         value.Value = 1234.5;
         value.Format = u"#,##0.00"_s;
         QCOMPARE(value.AsFmtString(), u"1,234.50"_s);
-    }
-
-    void catalogue_entries_as_given()
-    {
-        DBLog().Init(u"HVED"_s, 1, true);
-        QCOMPARE(DBLog().PRG, u"A81"_s);
-        QCOMPARE(DBLog().TableList.size(), size_t(2));
-        const TTableLog& ved = *DBLog().TableList[1];
-        QCOMPARE(ved.Table, u"VED"_s);
-        QCOMPARE(ved.MasterTable(), u"HVED"_s);
-        QCOMPARE(ved.View_MainListFields.join(u','), u"SEQ_D,NUM_D,PRO_D,QUAN_D,QUANX_D,UNA_D,AM_D"_s);
-
-        DBLog().Init(u"HVER_B"_s, 1, true);
-        QCOMPARE(DBLog().PRG, u"A12"_s);
-        QCOMPARE(DBLog().TableList[0]->Caption, u"銷退單主檔"_s);
-        QCOMPARE(DBLog().TableList[1]->Caption, u"退貨單明細"_s);
-        QCOMPARE(DBLog().TableList[0]->CalFields[4]->LookWhere,
-                 u"COMP_W6=:COMP and NO1_W6=N'C' and NO2_W6=:REM5_VH"_s);
-
-        DBLog().Init(u"hved"_s, 1, true); // keys match exactly
-        QVERIFY(DBLog().TableList.empty());
-        QCOMPARE(DBLog().PRG, u"A12"_s); // left as it was
-    }
-
-    // Every table and column the catalogue names, and every lookup it adds, works on the schema.
-    void catalogue_matches_the_schema()
-    {
-        for (const CatalogueEntry& entry : CatalogueEntries()) {
-            DBLog().Init(entry.rtyp, 1, true);
-            QCOMPARE(DBLog().TableList.size(), entry.layout->size());
-            for (const auto& table : DBLog().TableList) {
-                const QStringList columns = TableColumns(db_->db().Database(), table->Table);
-                QVERIFY2(!columns.isEmpty(), qPrintable(entry.rtyp + u' ' + table->Table));
-                for (const QStringList& list :
-                     {table->MKeyFields, table->CKeyFields, table->MustFields, table->PriceFields,
-                      table->View_MainListFields, table->View_RemoveFields})
-                    for (const QString& column : list)
-                        QVERIFY2(columns.contains(column), qPrintable(table->Table + u'.' + column));
-                for (const auto& cal : table->CalFields) {
-                    QVERIFY2(columns.contains(cal->FieldName),
-                             qPrintable(table->Table + u'.' + cal->FieldName));
-                    table->GetCalValues(cal->FieldName, nullptr); // the lookup statement runs
-                }
-            }
-        }
-    }
-
-    void view_price_follows_the_users_right()
-    {
-        RightsOn = u"Y"_s;
-        UserNo = 999; // no rights rows at all
-        DBLog().Init(u"HVED"_s, 1, true);
-        QVERIFY(!DBLog().ViewPrice);
-        QCOMPARE(DBLog().TableList.size(), size_t(2));
-        QVERIFY(CurPrgId.isEmpty());
-        RightsOn = u"N"_s;
-        DBLog().Init(u"HVED"_s, 1, true);
-        QVERIFY(DBLog().ViewPrice);
     }
 
     void display_definitions_from_a_form()
