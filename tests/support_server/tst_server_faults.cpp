@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using kx::test::ServerProcess;
@@ -113,6 +115,7 @@ private slots:
     void hugeHeader_data();
     void hugeHeader();
     void signatureMissing();
+    void headerLimitIsASetting();
 
 private:
     // A normal download of a small file, answered in full within a few seconds.
@@ -299,6 +302,28 @@ void ServerFaultsTest::signatureMissing()
     QVERIFY(sig && sig->status == 200 && sig->body.size() == 64);
     QVERIFY(NormalRequestServed());
     QVERIFY(!WaitForLog(QStringLiteral("GET /CS/files/tools/AnyDesk6/gone.exe.sig 404 ")).isEmpty());
+}
+
+void ServerFaultsTest::headerLimitIsASetting()
+{
+    ServerProcess strict;
+    QVERIFY(strict.Start(
+        {"--catalogue", QDir(dir_.path()).filePath("cat"), "--max-header-bytes", "2048", "--log", logFile_}));
+    auto cli = strict.Client();
+    for (const auto& [bytes, status] : {std::pair{1500, 200}, std::pair{3000, 431}}) {
+        const auto res = cli.Get("/CS/files/tools/AnyDesk6/readme.txt",
+                                 {{"X-Pad", std::string(size_t(bytes), 'p')}});
+        QVERIFY(res);
+        QCOMPARE(res->status, status);
+    }
+    QVERIFY(strict.Stop());
+
+    QProcess bad;
+    bad.start(QStringLiteral(KX_SUPPORT_SERVER),
+              {"--catalogue", QDir(dir_.path()).filePath("cat"), "--max-header-bytes", "10"});
+    QVERIFY(bad.waitForFinished(10000));
+    QCOMPARE(bad.exitCode(), 2);
+    QVERIFY(bad.readAllStandardError().contains("--max-header-bytes"));
 }
 
 QTEST_GUILESS_MAIN(ServerFaultsTest)

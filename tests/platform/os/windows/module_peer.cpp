@@ -56,10 +56,10 @@ int wmain(int argc, wchar_t** argv)
     if (!hwnd)
         return 3;
     if (argc > 3 && std::wstring(argv[3]) == L"--hang") {
-        Sleep(30000);
+        Sleep(60000);
         return 0;
     }
-    SetTimer(hwnd, 1, 30000, nullptr);
+    SetTimer(hwnd, 1, 120000, nullptr);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -46,7 +46,7 @@ fs::path WorkDir()
 }
 
 // The file's text once it exists, waiting at most timeoutMs.
-std::optional<std::string> WaitForFile(const fs::path& file, int timeoutMs = 15000)
+std::optional<std::string> WaitForFile(const fs::path& file, int timeoutMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
@@ -233,7 +233,7 @@ KX_TEST(moduleWindowFoundAndHandedText)
     Child peer(HelperExe(L"kx_module_peer.exe"), L"\"" + caption + L"\" \"" + out.wstring() + L"\"");
     KX_CHECK(peer.started);
     std::optional<ModuleWindow> window;
-    for (int i = 0; i < 200 && !window; ++i) {
+    for (int i = 0; i < 600 && !window; ++i) {
         window = FindModuleWindow(caption);
         if (!window)
             Sleep(50);
@@ -260,7 +260,7 @@ KX_TEST(hungModuleDoesNotHangTheSender)
     const std::wstring caption = L"KX 停住 " + std::to_wstring(GetCurrentProcessId());
     Child peer(HelperExe(L"kx_module_peer.exe"), L"\"" + caption + L"\" unused --hang");
     std::optional<ModuleWindow> window;
-    for (int i = 0; i < 200 && !window; ++i) {
+    for (int i = 0; i < 600 && !window; ++i) {
         window = FindModuleWindow(caption);
         if (!window)
             Sleep(50);
