@@ -25,4 +25,10 @@ fi
 "$wine" reg add 'HKCU\Software\KXWineTest' /v FromRegTool /d "written by reg add" /f >/dev/null 2>&1
 cd "$build/cross"
 shift
-"$wine" ./kx_os_windows_tests.exe "$@" 2>&1 | tr -d '\r'
+# Output goes to a file, not a pipe: a program the tests start may hold the pipe open. The whole
+# run is bounded; the exit trap then ends every program of the prefix with its wineserver.
+status=0
+timeout --kill-after=10 300 "$wine" ./kx_os_windows_tests.exe "$@" >"$build/last_run.txt" 2>&1 || status=$?
+tr -d '\r' <"$build/last_run.txt"
+[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || echo "the Windows tests did not end within 300 s"
+exit "$status"
