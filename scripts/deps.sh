@@ -9,7 +9,7 @@ packages=(
   libcpp-httplib-dev libssl-dev curl libcurl4-openssl-dev python3-aiosmtpd
   libxlsxwriter-dev libqpdf-dev qpdf poppler-utils unzip zlib1g-dev qt6-declarative-dev
   qt6-image-formats-plugins unrtf libreoffice-writer-nogui python3-openpyxl
-  g++-mingw-w64-i686 clang-format
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix wine wine64 clang-format wrk
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl pkexec
   cups cups-client cups-bsd printer-driver-cups-pdf
 )

@@ -50,8 +50,10 @@ bool SendFile(httplib::Response& res, const std::filesystem::path& file,
                                  if (static_cast<size_t>(open->in.gcount()) != n)
                                      return false;
                                  open->position += n;
-                                 if (!sink.write(open->buffer.data(), n))
+                                 if (!sink.write(open->buffer.data(), n)) {
+                                     RequestLog::ClientLeft();
                                      return false;
+                                 }
                                  RequestLog::CountSent(n);
                                  return true;
                              });

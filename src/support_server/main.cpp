@@ -36,6 +36,11 @@ int Serve(const ServerOptions& options)
     setup.apiKey = options.apiKey;
     setup.testHooks = options.testHooks;
     setup.threads = options.threads;
+    setup.maxThreads = options.maxThreads;
+    setup.readTimeoutSec = options.readTimeoutSec;
+    setup.keepAliveRequests = options.keepAliveRequests;
+    setup.maxHeaderBytes = options.maxHeaderBytes;
+    setup.slowHeaderSec = options.slowHeaderSec;
     if (!options.signingKeyFile.empty()) {
         setup.signingKeyPem = ReadKeyFile(options.signingKeyFile);
         kx::PublicKeyBase64(*setup.signingKeyPem); // refuse a bad key now, not on the first .sig

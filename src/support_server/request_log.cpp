@@ -10,6 +10,7 @@ namespace kx::support_server {
 namespace {
 
 thread_local std::uint64_t tStreamed = 0;
+thread_local bool tClientLeft = false;
 
 std::string Timestamp()
 {
@@ -60,7 +61,13 @@ RequestLog::~RequestLog()
         std::fclose(out_);
 }
 
-void RequestLog::BeginRequest() { tStreamed = 0; }
+void RequestLog::BeginRequest()
+{
+    tStreamed = 0;
+    tClientLeft = false;
+}
+
+void RequestLog::ClientLeft() { tClientLeft = true; }
 
 void RequestLog::CountSent(std::uint64_t bytes) { tStreamed += bytes; }
 
@@ -73,7 +80,8 @@ void RequestLog::Write(const httplib::Request& req, const httplib::Response& res
     if (const size_t q = req.target.find('?'); q != std::string::npos)
         path += req.target.substr(q);
     WriteLine(Timestamp() + ' ' + Printable(req.remote_addr) + ' ' + Printable(req.method) + ' '
-              + Printable(path) + ' ' + std::to_string(res.status) + ' ' + std::to_string(sent));
+              + Printable(path) + ' ' + std::to_string(res.status) + ' ' + std::to_string(sent)
+              + (tClientLeft ? " client went away" : ""));
 }
 
 void RequestLog::Note(const std::string& text) { WriteLine(Timestamp() + ' ' + text); }

@@ -29,6 +29,8 @@ public:
     // Streamed bodies are counted as they go out, on the worker thread that serves the request.
     static void BeginRequest();
     static void CountSent(std::uint64_t bytes);
+    // The client closed the connection before the whole body went out.
+    static void ClientLeft();
 
 private:
     void WriteLine(const std::string& line);

@@ -78,6 +78,16 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv, const char* 
             o.logFile = next();
         else if (arg == "--threads")
             o.threads = ParseInt(arg, next(), 8, 1024);
+        else if (arg == "--max-threads")
+            o.maxThreads = ParseInt(arg, next(), 8, 4096);
+        else if (arg == "--read-timeout")
+            o.readTimeoutSec = ParseInt(arg, next(), 1, 3600);
+        else if (arg == "--keep-alive-requests")
+            o.keepAliveRequests = ParseInt(arg, next(), 1, 1000000);
+        else if (arg == "--max-header-bytes")
+            o.maxHeaderBytes = ParseInt(arg, next(), 1024, 16 * 1024 * 1024);
+        else if (arg == "--slow-header-seconds")
+            o.slowHeaderSec = ParseInt(arg, next(), 1, 3600);
         else if (arg == "--allow-remote")
             o.allowRemote = flag();
         else if (arg == "--test-hooks")
@@ -117,7 +127,12 @@ std::string UsageText()
            "  --signing-key PEM    Ed25519 private key; every file then also has a .sig\n"
            "  --print-public-key   print the signing key's public key (base64) and exit\n"
            "  --log FILE           request log (default stderr)\n"
-           "  --threads N          worker threads, at least 8 (default 32)\n"
+           "  --threads N          worker threads started at once, at least 8 (default 32)\n"
+           "  --max-threads N      the pool grows up to N when every worker is busy (default 256)\n"
+           "  --read-timeout S     seconds one read or write on a connection may take (default 5)\n"
+           "  --keep-alive-requests N  requests on one connection before it closes (default 100)\n"
+           "  --max-header-bytes N request line and header fields, larger gets 431 (default 65536)\n"
+           "  --slow-header-seconds S  log connections still sending their header after S (default 10)\n"
            "  --test-hooks         enable ?cut=N and ?status=N for failure tests\n"
            "The first line on stdout is \"listening on http://HOST:PORT\".\n";
 }

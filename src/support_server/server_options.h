@@ -15,6 +15,11 @@ struct ServerOptions {
     std::string signingKeyFile;
     std::string logFile; // empty: stderr
     int threads = 32;
+    int maxThreads = 256;
+    int readTimeoutSec = 5;
+    int keepAliveRequests = 100;
+    int maxHeaderBytes = 64 * 1024;
+    int slowHeaderSec = 10;
     bool allowRemote = false;
     bool testHooks = false;
     bool printPublicKey = false;

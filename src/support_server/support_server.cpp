@@ -7,6 +7,7 @@
 #include "support_server/json_text.h"
 #include "support_server/request_log.h"
 #include "support_server/web_pages.h"
+#include "support_server/worker_pool.h"
 
 #include <httplib.h>
 
@@ -31,6 +32,15 @@ std::optional<long long> IntParam(const httplib::Request& req, const char* name)
     return value;
 }
 
+// The request line and the header fields as they came (close enough: separators included).
+size_t HeaderBytes(const httplib::Request& req)
+{
+    size_t bytes = req.method.size() + req.target.size() + req.version.size() + 4;
+    for (const auto& [name, value] : req.headers)
+        bytes += name.size() + value.size() + 4;
+    return bytes;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -45,16 +55,28 @@ std::string JoinLines(const std::vector<std::string>& lines)
 } // namespace
 
 SupportServer::SupportServer(const ServerSetup& setup, RequestLog& log)
-    : catalogue_(setup.catalogue), apiKey_(setup.apiKey), testHooks_(setup.testHooks), log_(log),
+    : catalogue_(setup.catalogue), apiKey_(setup.apiKey), testHooks_(setup.testHooks),
+      maxHeaderBytes_(static_cast<size_t>(setup.maxHeaderBytes)), log_(log),
       http_(std::make_unique<httplib::Server>())
 {
     if (setup.signingKeyPem)
         signatures_ = std::make_unique<SignatureCache>(*setup.signingKeyPem);
-    const size_t threads = static_cast<size_t>(std::max(setup.threads, 8));
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    WorkerPoolSettings pool;
+    pool.threads = static_cast<size_t>(std::max(setup.threads, 8));
+    pool.maxThreads = static_cast<size_t>(std::max(setup.maxThreads, setup.threads));
+    pool.slowHeader = std::chrono::seconds(std::max(setup.slowHeaderSec, 1));
+    http_->new_task_queue = [this, pool] {
+        return new WorkerPool(pool, [this](const std::string& text) { log_.Note(text); });
+    };
+    http_->set_read_timeout(setup.readTimeoutSec);
+    http_->set_write_timeout(setup.readTimeoutSec);
+    http_->set_keep_alive_max_count(static_cast<size_t>(std::max(setup.keepAliveRequests, 1)));
     // The web API's bodies are a few dozen bytes.
     http_->set_payload_max_length(64 * 1024);
-    http_->set_logger([this](const Request& req, const Response& res) { log_.Write(req, res); });
+    http_->set_logger([this](const Request& req, const Response& res) {
+        log_.Write(req, res);
+        WorkerPool::RequestFinished();
+    });
     AddRoutes();
 }
 
@@ -81,6 +103,14 @@ void SupportServer::AddRoutes()
 {
     http_->set_pre_routing_handler([this](const Request& req, Response& res) {
         RequestLog::BeginRequest();
+        WorkerPool::RequestStarted();
+        if (const size_t bytes = HeaderBytes(req); bytes > maxHeaderBytes_) {
+            log_.Note("request header too large: " + std::to_string(bytes) + " bytes from "
+                      + (req.remote_addr.empty() ? std::string("-") : req.remote_addr));
+            Fail(res, 431, "request header too large");
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (!testHooks_)
             return httplib::Server::HandlerResponse::Unhandled;
         if (const auto status = IntParam(req, "status")) {

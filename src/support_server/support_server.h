@@ -26,6 +26,11 @@ struct ServerSetup {
     std::optional<std::string> signingKeyPem; // files get a .sig when set
     bool testHooks = false;
     int threads = 32;
+    int maxThreads = 256;
+    int readTimeoutSec = 5; // per read or write on a connection
+    int keepAliveRequests = 100; // requests on one connection before it is closed
+    int maxHeaderBytes = 64 * 1024; // request line and header fields together
+    int slowHeaderSec = 10; // a header still arriving after this is logged
 };
 
 class SupportServer {
@@ -62,6 +67,7 @@ private:
     std::string apiKey_;
     std::unique_ptr<SignatureCache> signatures_;
     bool testHooks_;
+    size_t maxHeaderBytes_;
     RequestLog& log_;
     std::unique_ptr<httplib::Server> http_;
 };

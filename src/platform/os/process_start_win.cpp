@@ -13,18 +13,21 @@ std::wstring Quoted(const std::wstring& arg)
 {
     if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
         return arg;
+    // Backslashes are literal except before a quote: there each one is doubled and the quote
+    // escaped, and a run at the end is doubled so it cannot escape the closing quote.
     std::wstring out = L"\"";
     size_t slashes = 0;
     for (wchar_t c : arg) {
         if (c == L'\\') {
             ++slashes;
         } else {
-            out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+            if (c == L'"')
+                out.append(slashes + 1, L'\\');
             slashes = 0;
         }
         out += c;
     }
-    out.append(slashes * 2, L'\\');
+    out.append(slashes, L'\\');
     return out + L"\"";
 }
 
