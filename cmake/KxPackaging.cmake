@@ -39,10 +39,10 @@ endfunction()
 # kxremote
 install(TARGETS KXRemote RUNTIME DESTINATION lib/kxremote COMPONENT kxremote)
 kx_install_bin_link(kxremote kxremote KXRemote)
-install(FILES ${_pkg}/kxremote/org.kx.KXRemote.desktop DESTINATION share/applications COMPONENT kxremote)
-install(FILES ${_pkg}/kxremote/org.kx.KXRemote.svg DESTINATION share/icons/hicolor/scalable/apps
+install(FILES ${_pkg}/kxremote/org.kx.kxremote.desktop DESTINATION share/applications COMPONENT kxremote)
+install(FILES ${_pkg}/kxremote/org.kx.kxremote.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT kxremote)
-install(FILES ${_pkg}/kxremote/org.kx.KXRemote.metainfo.xml DESTINATION share/metainfo COMPONENT kxremote)
+install(FILES ${_pkg}/kxremote/org.kx.kxremote.metainfo.xml DESTINATION share/metainfo COMPONENT kxremote)
 install(FILES ${_pkg}/kxremote/KXRemote.ini DESTINATION /etc/xdg/kx COMPONENT kxremote)
 kx_install_man(kxremote kxremote 1)
 kx_install_package_docs(kxremote)
@@ -67,17 +67,17 @@ install(FILES ${_demo_app}/A19.exe ${_demo_app}/A81.exe DESTINATION lib/kx-demo 
 install(DIRECTORY ${_demo_app}/DefReport ${_demo_app}/Doc ${_demo_app}/Sign DESTINATION lib/kx-demo
         COMPONENT kx-demo)
 install(PROGRAMS ${_pkg}/kx-demo/kx-demo DESTINATION bin COMPONENT kx-demo)
-install(FILES ${_pkg}/kx-demo/org.kx.KXDemo.desktop DESTINATION share/applications COMPONENT kx-demo)
-install(FILES ${_pkg}/kx-demo/org.kx.KXDemo.svg DESTINATION share/icons/hicolor/scalable/apps
+install(FILES ${_pkg}/kx-demo/org.kx.kxdemo.desktop DESTINATION share/applications COMPONENT kx-demo)
+install(FILES ${_pkg}/kx-demo/org.kx.kxdemo.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT kx-demo)
-install(FILES ${_pkg}/kx-demo/org.kx.KXDemo.metainfo.xml DESTINATION share/metainfo COMPONENT kx-demo)
+install(FILES ${_pkg}/kx-demo/org.kx.kxdemo.metainfo.xml DESTINATION share/metainfo COMPONENT kx-demo)
 kx_install_man(kx-demo kx-demo 1)
 kx_install_package_docs(kx-demo)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kx)
 set(CPACK_PACKAGE_VENDOR "KX")
-set(CPACK_PACKAGE_CONTACT "KX developers <kx-packages@localhost>")
+set(CPACK_PACKAGE_CONTACT "KX developers <packages@kx.example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -96,7 +96,7 @@ set(CPACK_DEBIAN_KXREMOTE_PACKAGE_RECOMMENDS "pkexec, xdg-utils, fonts-noto-cjk"
 set(CPACK_DEBIAN_KXREMOTE_PACKAGE_CONTROL_EXTRA
     ${_pkg}/debian/kxremote/postrm ${_pkg}/debian/kxremote/conffiles)
 set(CPACK_COMPONENT_KXREMOTE_DESCRIPTION
-    "remote-support launcher\nKXRemote shows one button per remote-support tool. A click downloads the tool from the\nvendor's support server when it is missing, checks the vendor's signature of every file\nand starts it. The support server's address and keys are set in /etc/xdg/kx/KXRemote.ini.")
+    "remote-support launcher\nKXRemote shows one button per remote-support tool. A click downloads the\ntool from the vendor's support server when it is missing, checks the\nvendor's signature of every file and starts it. The support server's\naddress and keys are set in /etc/xdg/kx/KXRemote.ini.")
 
 set(CPACK_DEBIAN_KX-SUPPORT-SERVER_PACKAGE_NAME kx-support-server)
 set(CPACK_DEBIAN_KX-SUPPORT-SERVER_PACKAGE_SECTION net)
@@ -105,13 +105,13 @@ set(CPACK_DEBIAN_KX-SUPPORT-SERVER_PACKAGE_CONTROL_EXTRA
     ${_pkg}/debian/kx-support-server/postinst ${_pkg}/debian/kx-support-server/prerm
     ${_pkg}/debian/kx-support-server/postrm ${_pkg}/debian/kx-support-server/conffiles)
 set(CPACK_COMPONENT_KX-SUPPORT-SERVER_DESCRIPTION
-    "support server for the KXRemote launcher\nServes the remote-support tools and program updates that KXRemote downloads, each file\nsigned with the vendor's key. Runs as the systemd service kx-support-server under its own\nsystem user; its address, catalogue folder and signing key are set in\n/etc/kx-support-server/kx-support-server.conf.")
+    "support server for the KXRemote launcher\nServes the remote-support tools and program updates that KXRemote\ndownloads, each file signed with the vendor's key. Runs as the systemd\nservice kx-support-server under its own system user; its address,\ncatalogue folder and signing key are set in\n/etc/kx-support-server/kx-support-server.conf.")
 
 set(CPACK_DEBIAN_KX-DEMO_PACKAGE_NAME kx-demo)
 set(CPACK_DEBIAN_KX-DEMO_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_KX-DEMO_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_KX-DEMO_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, fonts-noto-cjk, xdg-utils")
 set(CPACK_COMPONENT_KX-DEMO_DESCRIPTION
-    "demo order module of the KX ERP client framework\nKXDemo is a sales-order module built on the KX framework, on a demo database of its own:\norders and their items, customers, per-field input settings, and reports to preview,\nprint and export. Each user gets a database of their own on first start.")
+    "demo order module of the KX ERP client framework\nKXDemo is a sales-order module built on the KX framework, on a demo\ndatabase of its own: orders and their items, customers, per-field input\nsettings, and reports to preview, print and export. Each user gets a\ndatabase of their own on first start.")
 
 include(CPack)

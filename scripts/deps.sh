@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 clang-format
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl pkexec
   cups cups-client cups-bsd printer-driver-cups-pdf
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -18,6 +18,12 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# Purging kxremote takes the machine-wide tool folder with it.
+if [ -e /opt/KX ]; then
+  echo "install_test.sh: /opt/KX exists here; move it away first" >&2
+  exit 2
+fi
+
 work=$(mktemp -d /tmp/kx-install-test.XXXXXX)
 chmod 755 "$work"
 user_home="$work/home"          # the ordinary user's home (user nobody)
@@ -49,8 +55,8 @@ installed=1
 apt-get install -y -qq "$debs"/kxremote_*.deb "$debs"/kx-support-server_*.deb "$debs"/kx-demo_*.deb
 for p in "${packages[@]}"; do dpkg -L "$p"; done | sort -u > "$work/files.txt"
 check "kxremote on the path" test -x /usr/bin/kxremote
-check "desktop entries valid" desktop-file-validate /usr/share/applications/org.kx.KXRemote.desktop \
-  /usr/share/applications/org.kx.KXDemo.desktop
+check "desktop entries valid" desktop-file-validate /usr/share/applications/org.kx.kxremote.desktop \
+  /usr/share/applications/org.kx.kxdemo.desktop
 check "service user made" getent passwd kx-support-server
 check "signing key for the service only" test "$(stat -c %a:%G /etc/kx-support-server/signing.pem)" \
   = 640:kx-support-server
@@ -105,17 +111,23 @@ pids+=("$launcher")
 window=$(kx_launcher_window) || fail "KXRemote opened its window"
 tool_dir="$user_home/.local/share/KXRemote/TeamViewer15"
 if [ -n "$window" ]; then
-  sleep 1.5 # the start-up version check
+  # Clicks count once the start-up version check has come and gone.
+  for _ in $(seq 100); do server_log | grep -q GetRemoteVer && break; sleep 0.2; done
+  sleep 1.5
   kx_click_teamviewer15_plain "$window"
+  # The tool runs detached from the launcher, from the user's tool folder.
   tool=""
-  for _ in $(seq 100); do
-    tool=$(pgrep -P "$launcher" | head -1) && [ -n "$tool" ] && break
+  for _ in $(seq 150); do
+    for proc in $(pgrep -u nobody); do
+      [ "$(readlink -f "/proc/$proc/exe" 2>/dev/null)" = "$tool_dir/TeamViewer15.exe" ] && tool=$proc
+    done
+    [ -n "$tool" ] && break
     sleep 0.2
   done
   if [ -n "$tool" ]; then pids+=("$tool"); fi
+  import -window root "$work/after_click.png" 2>/dev/null || true
   check "tool downloaded into the user's tool folder" test -x "$tool_dir/TeamViewer15.exe"
-  check "tool started by the launcher" test "$(readlink -f "/proc/$tool/exe" 2>/dev/null)" \
-    = "$tool_dir/TeamViewer15.exe"
+  check "tool started by the launcher" test -n "$tool"
   check "tool signature fetched (request log in the journal or the unit's output)" \
     grep -q "TeamViewer15.exe.sig" <(server_log)
   check "no machine-wide tool folder made by a user" test ! -e /opt/KX/KXRemote/TeamViewer15
@@ -155,6 +167,11 @@ check "the user's own tools and data stay" test -x "$tool_dir/TeamViewer15.exe" 
   -a -s "$user_home/.local/share/kx-demo/KXDemo.db"
 
 if [ "$failures" -gt 0 ]; then
+  for log in launcher.out server.out demo.out; do
+    echo "--- $log" >&2
+    tail -20 "$work/$log" >&2 || true
+  done
+  if [ -n "${KX_SCREENSHOT_DIR:-}" ]; then cp "$work"/*.png "$KX_SCREENSHOT_DIR"/ 2>/dev/null || true; fi
   echo "install test: $failures check(s) failed" >&2
   exit 1
 fi
