@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix wine wine64 clang-format wrk
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openssl pkexec
   cups cups-client cups-bsd printer-driver-cups-pdf
+  desktop-file-utils appstream
 )
 
 missing=()

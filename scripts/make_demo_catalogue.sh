@@ -3,17 +3,23 @@
 #   version.txt, program/KXRemote (when the launcher is built) and, for each tool key,
 #   tools/<Key>/<Key>.exe (the demo tool under the tool's name) and a readme.txt.
 # Usage: make_demo_catalogue.sh BUILD_DIR OUT_DIR
+#        make_demo_catalogue.sh OUT_DIR   (installed beside kx_demo_tool; the program file is
+#                                          the installed KXRemote when there is one)
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
+here=$(dirname "$(readlink -f "$0")")
+if [ $# -eq 1 ] && [ -x "$here/kx_demo_tool" ]; then
+  out_dir=$1
+  demo_tool="$here/kx_demo_tool"
+  launcher=/usr/lib/kxremote/KXRemote
+elif [ $# -eq 2 ]; then
+  out_dir=$2
+  demo_tool="$1/src/support_server/demo_tool/kx_demo_tool"
+  launcher="$1/src/launcher/KXRemote"
+else
   echo "usage: $0 BUILD_DIR OUT_DIR" >&2
   exit 2
 fi
-build_dir=$1
-out_dir=$2
-
-demo_tool="$build_dir/src/support_server/demo_tool/kx_demo_tool"
-launcher="$build_dir/src/launcher/KXRemote"
 keys=(AnyDesk6 AwerayRemote2 AnyDesk3 AnyDesk7 TeamViewer15 TeamViewer11)
 
 if [ ! -x "$demo_tool" ]; then

@@ -14,21 +14,12 @@ end_started() {
 }
 trap end_started EXIT
 
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --name "Korvex" 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "KXRemote did not open its window" >&2; exit 1; }
+source "$(dirname "$0")/launcher_clicks.sh"
+window=$(kx_launcher_window) || { echo "KXRemote did not open its window" >&2; exit 1; }
 sleep 1.5   # the start-up version check
 import -window root "$shots/main_window.png"
 
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$(( HEIGHT - 469 ))
-# Clear "run as administrator" (no elevation agent here), then click the TeamViewer 15 button.
-xdotool mousemove $(( X + 30 )) $(( Y + menu + 411 )) click 1
-sleep 0.3
-xdotool mousemove $(( X + 110 + 136 )) $(( Y + menu + 115 + 28 )) click 1
+kx_click_teamviewer15_plain "$window"
 sleep 0.6   # the dialog waits a second before it starts
 import -window root "$shots/download_dialog.png"
 sleep 4     # download, checks, the two-second pause, the start

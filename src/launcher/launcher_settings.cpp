@@ -39,9 +39,15 @@ bool IsFalse(const QString& text)
 LauncherSettings LoadLauncherSettings(const QString& exeDir)
 {
     QString file = exeDir + QStringLiteral("/KXRemote.ini");
-    if (!QFileInfo::exists(file))
-        file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/kx/KXRemote.ini");
+    if (!QFileInfo::exists(file)) {
+        // The user's own file first, then one an administrator put in a system configuration
+        // folder (/etc/xdg/kx/KXRemote.ini) for every user of an installed program.
+        file = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
+                                      QStringLiteral("kx/KXRemote.ini"));
+        if (file.isEmpty())
+            file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/kx/KXRemote.ini");
+    }
     QSettings ini(file, QSettings::IniFormat);
 
     LauncherSettings s;

@@ -1,7 +1,8 @@
 #pragma once
 // Settings of the launcher: where the support server is, the web-API key and the vendor's
 // signing key. Read from KXRemote.ini next to the executable when it exists, else from the
-// user's configuration folder (kx/KXRemote.ini); environment variables override each value.
+// user's configuration folder (kx/KXRemote.ini), else from the system's ($XDG_CONFIG_DIRS,
+// /etc/xdg/kx/KXRemote.ini); environment variables override each value.
 //
 //   [Server]
 //   BaseURL=http://127.0.0.1:8080/CS          ; KXREMOTE_BASE_URL, whole base address, "/CS" included

@@ -4,6 +4,7 @@
 #include "launcher/file_download_dialog.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
+#include "launcher/tool_folder.h"
 #include "platform/base/native_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process_start.h"
@@ -47,6 +48,29 @@ ProgramFileNames ProgramFileNamesOf(const QString& exeFullPath)
     n.base = dot > 0 ? n.fileName.left(dot) : n.fileName;
     n.extension = dot > 0 ? n.fileName.mid(dot) : QString();
     return n;
+}
+
+bool BuiltForPackage()
+{
+#ifdef KX_UPDATES_THROUGH_PACKAGE
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString SelfUpdateRefusal(const QString& exeFolder, bool packaged)
+{
+    const QString folder = QDir::toNativeSeparators(exeFolder);
+    if (packaged)
+        return QStringLiteral(u"本程式由系統套件 kxremote 安裝,請以系統的套件管理程式更新\r\n"
+                              u"(例如 apt-get install --only-upgrade kxremote)\r\n程式資料夾:")
+            + folder;
+    if (!CanWriteFolder(exeFolder))
+        return QStringLiteral(u"程式資料夾無法寫入,請以系統的套件管理程式或由系統管理員更新\r\n"
+                              u"資料夾:")
+            + folder;
+    return {};
 }
 
 bool ReplaceProgramFile(const QString& source, const QString& target, int waitMs, QString* error)
@@ -117,6 +141,15 @@ void TRemoteMain_f::Timer1Timer()
 
 void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
 {
+    // Checked before asking: a promise to update now that cannot be kept helps nobody.
+    const QString refusal = SelfUpdateRefusal(data_.ExePath, BuiltForPackage());
+    if (!refusal.isEmpty()) {
+        ShowMsg(QStringLiteral("W"),
+                QStringLiteral(u"有新版本的[Korvex連線]程式\r\n版本:") + ver
+                    + QStringLiteral(u",須經由系統的套件管理程式更新"),
+                refusal, QStringLiteral("001"));
+        return;
+    }
     if (ShowMsg(QStringLiteral("C"), QStringLiteral(u"將立即更新[Korvex連線]程式!\r\n版本:") + ver, QString(),
                 QStringLiteral("012"))
         != 1)

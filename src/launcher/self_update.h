@@ -24,6 +24,15 @@ struct ProgramFileNames {
 
 ProgramFileNames ProgramFileNamesOf(const QString& exeFullPath);
 
+// True in builds made for a system package: the package manager owns the program file.
+bool BuiltForPackage();
+
+// Why this program must not replace its own file, as the solution lines of a message, or
+// empty when it may: it came from a system package, or this user cannot write its folder.
+// Either way the update is the package manager's (or the administrator's) job; replacing the
+// file behind the package manager's back would leave its records wrong.
+QString SelfUpdateRefusal(const QString& exeFolder, bool packaged);
+
 // Replaces target with a copy of source through a temporary file and an atomic rename, trying
 // again for up to waitMs while the target is still locked by the old process. On failure the
 // target is untouched, no temporary file remains, and error says why.

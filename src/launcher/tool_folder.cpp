@@ -9,9 +9,7 @@
 
 namespace kx {
 
-namespace {
-
-bool WriteTest(const QString& folder)
+bool CanWriteFolder(const QString& folder)
 {
     const QString file = folder + QStringLiteral("/test.txt");
     if (QFileInfo::exists(file) && !QFile::remove(file))
@@ -22,8 +20,6 @@ bool WriteTest(const QString& folder)
     test.close();
     return QFile::remove(file);
 }
-
-} // namespace
 
 QString WindowsToolFolderCandidate(const QString& programFilesDir, const QString& tempPath)
 {
@@ -44,7 +40,7 @@ QString ChooseToolFolder(const QString& candidate, const QString& fallback)
 {
     if (!QFileInfo(candidate).isDir())
         os::CreateDirectories(NativePath(candidate));
-    if (QFileInfo(candidate).isDir() && WriteTest(candidate))
+    if (QFileInfo(candidate).isDir() && CanWriteFolder(candidate))
         return candidate;
     if (!QFileInfo(fallback).isDir())
         os::CreateDirectories(NativePath(fallback));

@@ -17,6 +17,9 @@ QString WindowsToolFolderCandidate(const QString& programFilesDir, const QString
 // The folder of an executable's full name, without a trailing backslash (D:\KXRemote.exe -> D:).
 QString ExeFolderOf(const QString& exeFullName);
 
+// Whether a file "test.txt" can be created and deleted in folder (it never stays behind).
+bool CanWriteFolder(const QString& folder);
+
 // Creates the candidate when missing and checks it can be written with a file "test.txt",
 // which never stays behind. Returns the candidate when it works, else the fallback (created
 // when possible, used either way).

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,6 +220,34 @@ private slots:
         qunsetenv("KXREMOTE_IDLE_TIMEOUT_MS");
         QCOMPARE(s.idleTimeoutMs, 250);
         QCOMPARE(LoadLauncherSettings(dir.filePath("none")).connectTimeoutMs, 15000);
+    }
+
+    // Next to the program, else the user's file, else the system's; the first found is the
+    // only one read.
+    void settingsFileOrder()
+    {
+        QTemporaryDir tmp;
+        const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME"), oldDirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_HOME", tmp.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", tmp.filePath("etc").toUtf8());
+        qunsetenv("KXREMOTE_BASE_URL");
+        const auto write = [&](const QString& file, const QByteArray& url) {
+            QDir().mkpath(QFileInfo(file).path());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Server]\nBaseURL=" + url + "\n");
+        };
+        const QString program = tmp.filePath("program");
+        QDir().mkpath(program);
+        QCOMPARE(LoadLauncherSettings(program).file, tmp.filePath("home/kx/KXRemote.ini"));
+        write(tmp.filePath("etc/kx/KXRemote.ini"), "http://system/CS");
+        QCOMPARE(LoadLauncherSettings(program).baseUrl, QStringLiteral("http://system/CS"));
+        write(tmp.filePath("home/kx/KXRemote.ini"), "http://user/CS");
+        QCOMPARE(LoadLauncherSettings(program).baseUrl, QStringLiteral("http://user/CS"));
+        write(program + "/KXRemote.ini", "http://beside/CS");
+        QCOMPARE(LoadLauncherSettings(program).baseUrl, QStringLiteral("http://beside/CS"));
+        qputenv("XDG_CONFIG_HOME", oldHome);
+        qputenv("XDG_CONFIG_DIRS", oldDirs);
     }
 
     void requestBodies()

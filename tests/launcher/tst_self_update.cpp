@@ -4,6 +4,7 @@
 #include "framework/core/msg_dialog.h"
 #include "launcher/remote_main_window.h"
 #include "launcher/self_update.h"
+#include "message_answers.h"
 #include "modal_driver.h"
 #include "platform/widgets/status_bar.h"
 
@@ -64,6 +65,41 @@ void EndProgramsRunningFrom(const QString& folder)
             ::kill(static_cast<pid_t>(id), SIGKILL);
     }
 }
+
+// Makes a folder unwritable for this process while it lives: its write bits go, and for a user
+// whom those do not stop (root) the folder is made immutable. ok is false when neither holds.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder)
+    {
+        QFile::setPermissions(folder_,
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        if (Writable())
+            immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder_}) == 0;
+        ok = !Writable();
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable_)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder_});
+        QFile::setPermissions(folder_, QFile::permissions(folder_) | QFileDevice::WriteOwner);
+    }
+    bool ok = false;
+
+private:
+    bool Writable() const
+    {
+        QFile probe(folder_ + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.close();
+        probe.remove();
+        return true;
+    }
+    QString folder_;
+    bool immutable_ = false;
+};
 
 } // namespace
 
@@ -137,6 +173,45 @@ private slots:
         QVERIFY(!ended);
         QVERIFY(!QFileInfo::exists(app + "/KXRemote_NEW"));
         QCOMPARE(LauncherFixture::Read(app + "/KXRemote"), QByteArray("the old program"));
+    }
+
+    // Installed where this user cannot write (a system package): a newer version is announced
+    // with where the update must come from, and nothing is downloaded or replaced.
+    void readOnlyProgramFolderLeavesTheUpdateToThePackageManager()
+    {
+        QVERIFY(fx->Start(QStringLiteral("1.5")));
+        ReadOnlyFolder readOnly(app);
+        if (!readOnly.ok)
+            QSKIP("this process can write every folder (no chattr for root)");
+        TRemoteMain_df data;
+        auto window = MakeWindow(data, QString());
+        bool ended = false;
+        window->Terminator = [&] { ended = true; };
+        auto seen = std::make_shared<kx::test::SeenMessage>();
+        kx::test::AnswerMessage(seen, Qt::Key_Return, 20000);
+        window->CheckRemoteVer();
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->line1, QStringLiteral(u"有新版本的[Korvex連線]程式"));
+        QCOMPARE(seen->line2, QStringLiteral(u"版本:1.5,須經由系統的套件管理程式更新"));
+        QVERIFY2(seen->solution.contains(app), qPrintable(seen->solution));
+        QVERIFY(seen->solutionReadable);
+        QVERIFY(!ended);
+        QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("KXRemote")});
+        QCOMPARE(LauncherFixture::Read(app + "/KXRemote"), QByteArray("the old program"));
+        const QByteArray log = LauncherFixture::Read(fx->root.filePath("server.log"));
+        QVERIFY(log.contains("GetRemoteVer"));
+        QVERIFY(!log.contains("/files/program/"));
+    }
+
+    // A package's program is never replaced by itself, even for a user who could write it.
+    void refusalForPackagesAndUnwritableFoldersOnly()
+    {
+        QVERIFY(SelfUpdateRefusal(app, false).isEmpty());
+        QVERIFY(SelfUpdateRefusal(app, true).contains(QStringLiteral(u"套件管理程式")));
+        QVERIFY(!SelfUpdateRefusal(app + QStringLiteral("/missing"), false).isEmpty());
+        QVERIFY(QDir(app).entryList(QDir::Files).contains(QStringLiteral("KXRemote")));
+        QVERIFY(!QFileInfo::exists(app + QStringLiteral("/test.txt")));
     }
 
     void updateModeOnTheRealProgramDoesNothing()

@@ -1,6 +1,7 @@
 // KXDemo: an ERP module of the framework on the demo database, started with the session
 // contract's fifteen parameters (company, user, program id, dates, host area, language).
 #include "demo_module/app/demo_database_file.h"
+#include "demo_module/app/demo_program_folder.h"
 #include "demo_module/db/demo_database.h"
 #include "demo_module/forms/customer_form.h"
 #include "demo_module/forms/sales_order_form.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral(u"KX 訂單示範"));
     kx::StartupOptions startup;
     startup.arguments = app.arguments().mid(1);
+    startup.exeDir = kx::DemoProgramFolder();
     try {
         kx::FrameworkStartup(startup);
     } catch (const std::exception& e) {
