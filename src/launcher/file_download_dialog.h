@@ -12,6 +12,7 @@ namespace kx {
 
 class HttpClient;
 struct LauncherSettings;
+struct RetryNotice;
 
 // A byte count as the progress line shows it: KB up to 1000 KB, else MB with two decimals.
 QString FormatSize(qint64 Count);
@@ -38,6 +39,8 @@ public:
     void Timer1Timer();
     void IdHTTP1WorkBegin(qint64 maximum);
     void IdHTTP1Work(qint64 count);
+    // The progress line while a broken transfer waits for its next try.
+    void ShowRetry(const RetryNotice& notice);
 
 protected:
     void showEvent(QShowEvent* event) override;

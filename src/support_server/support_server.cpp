@@ -3,6 +3,7 @@
 #include "support_server/api_key.h"
 #include "support_server/download_urls.h"
 #include "support_server/file_response.h"
+#include "support_server/file_validators.h"
 #include "support_server/form_body.h"
 #include "support_server/json_text.h"
 #include "support_server/request_log.h"
@@ -214,6 +215,29 @@ void SupportServer::SendCatalogueFile(
             if (*n < 0)
                 return Fail(res, 400, "cut must be a byte count");
             cut = static_cast<std::uint64_t>(*n);
+        }
+    }
+    const auto validators = ValidatorsOf(*file);
+    if (validators) {
+        res.set_header("ETag", validators->etag);
+        res.set_header("Last-Modified", validators->lastModified);
+        res.set_header("Accept-Ranges", "bytes");
+    }
+    // httplib serves the request's ranges after this handler returns; when the client's copy is of
+    // another version of the file, it gets the whole current file instead.
+    auto& ranges = const_cast<Request&>(req).ranges;
+    if (req.has_header("If-Range")
+        && (!validators || !IfRangeMatches(req.get_header_value("If-Range"), *validators)))
+        ranges.clear();
+    // httplib would announce a negative length for a range past the end.
+    std::error_code ec;
+    const auto size = static_cast<long long>(std::filesystem::file_size(*file, ec));
+    for (const auto& [first, last] : ranges) {
+        const bool outside = first < 0 ? last <= 0 : first >= size || (last >= 0 && last < first);
+        if (ec || outside) {
+            ranges.clear();
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            return Fail(res, 416, "the range lies outside the file");
         }
     }
     if (!SendFile(res, *file, cut))
