@@ -44,8 +44,18 @@ bool LooksExecutable(const QString& name)
 }
 
 VerifyResult CheckDownloadedFile(HttpClient& client, const QUrl& url, const QString& name,
-                                 const QString& tempPath, const LauncherSettings& settings)
+                                 const QString& tempPath, const LauncherSettings& settings,
+                                 const std::optional<ManifestFiles>& expected)
 {
+    if (expected) {
+        const auto entry = expected->find(name);
+        if (entry == expected->end())
+            return VerifyResult::Refused(
+                QStringLiteral(u"檔案不在簽署的檔案清單中 (%1 is not in the manifest)").arg(name));
+        const VerifyResult listed = CheckAgainstManifest(tempPath, *entry);
+        if (!listed)
+            return listed;
+    }
     if (settings.verifySignatures) {
         QByteArray signature;
         QBuffer buffer(&signature);
@@ -179,7 +189,9 @@ void TFileDL_f::DownloadOne(HttpClient& client, const QString& address, const QS
     retry.onRetry = [this](const RetryNotice& notice) { ShowRetry(notice); };
     DownloadToFile(
         client, url, target, callbacks,
-        [&](const QString& tempPath) { return CheckDownloadedFile(client, url, name, tempPath, settings_); },
+        [&](const QString& tempPath) {
+            return CheckDownloadedFile(client, url, name, tempPath, settings_, Expected);
+        },
         retry);
     if (LooksExecutable(name))
         os::MakeExecutable(NativePath(target));
@@ -216,9 +228,10 @@ void TFileDL_f::Timer1Timer()
 }
 
 bool DownloadFiles(const QString& Urls, const QString& Names, const QString& Folder,
-                   const LauncherSettings& settings)
+                   const LauncherSettings& settings, const std::optional<ManifestFiles>& expected)
 {
     TFileDL_f dialog(settings, AppMainWindow());
+    dialog.Expected = expected;
     dialog.Prefix = Folder + QDir::separator();
     dialog.Urls = Lines(Urls);
     dialog.Names = Lines(Names);

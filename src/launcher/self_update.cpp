@@ -115,7 +115,8 @@ void TRemoteMain_f::Timer1Timer()
     }
 }
 
-void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
+void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl,
+                                  const std::optional<ManifestFile>& expected)
 {
     if (ShowMsg(QStringLiteral("C"), QStringLiteral(u"將立即更新[Korvex連線]程式!\r\n版本:") + ver, QString(),
                 QStringLiteral("012"))
@@ -131,7 +132,10 @@ void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
     }
     if (QFileInfo::exists(newPath))
         QFile::remove(newPath);
-    if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings))
+    std::optional<ManifestFiles> listed;
+    if (expected)
+        listed = ManifestFiles{{newName, *expected}};
+    if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings, listed))
         return;
     if (!QFileInfo::exists(newPath)) {
         ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:沒有下載到新程式"),

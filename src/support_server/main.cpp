@@ -36,6 +36,7 @@ int Serve(const ServerOptions& options)
     setup.apiKey = options.apiKey;
     setup.testHooks = options.testHooks;
     setup.threads = options.threads;
+    setup.manifestDays = options.manifestDays;
     if (!options.signingKeyFile.empty()) {
         setup.signingKeyPem = ReadKeyFile(options.signingKeyFile);
         kx::PublicKeyBase64(*setup.signingKeyPem); // refuse a bad key now, not on the first .sig

@@ -76,6 +76,8 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv, const char* 
             o.signingKeyFile = next();
         else if (arg == "--log")
             o.logFile = next();
+        else if (arg == "--manifest-days")
+            o.manifestDays = ParseInt(arg, next(), 1, 3650);
         else if (arg == "--threads")
             o.threads = ParseInt(arg, next(), 8, 1024);
         else if (arg == "--allow-remote")
@@ -118,6 +120,7 @@ std::string UsageText()
            "  --print-public-key   print the signing key's public key (base64) and exit\n"
            "  --log FILE           request log (default stderr)\n"
            "  --threads N          worker threads, at least 8 (default 32)\n"
+           "  --manifest-days N    validity of the signed manifest (default 7)\n"
            "  --test-hooks         enable ?cut=N and ?status=N for failure tests\n"
            "The first line on stdout is \"listening on http://HOST:PORT\".\n";
 }

@@ -15,6 +15,7 @@ struct ServerOptions {
     std::string signingKeyFile;
     std::string logFile; // empty: stderr
     int threads = 32;
+    int manifestDays = 7; // validity of the signed manifest
     bool allowRemote = false;
     bool testHooks = false;
     bool printPublicKey = false;

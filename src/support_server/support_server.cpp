@@ -12,6 +12,8 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 namespace kx::support_server {
 namespace {
@@ -49,8 +51,11 @@ SupportServer::SupportServer(const ServerSetup& setup, RequestLog& log)
     : catalogue_(setup.catalogue), apiKey_(setup.apiKey), testHooks_(setup.testHooks), log_(log),
       http_(std::make_unique<httplib::Server>())
 {
-    if (setup.signingKeyPem)
+    if (setup.signingKeyPem) {
         signatures_ = std::make_unique<SignatureCache>(*setup.signingKeyPem);
+        manifests_ = std::make_unique<ManifestPublisher>(*setup.signingKeyPem,
+                                                         std::chrono::hours(24) * setup.manifestDays);
+    }
     const size_t threads = static_cast<size_t>(std::max(setup.threads, 8));
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // The web API's bodies are a few dozen bytes.
@@ -115,6 +120,10 @@ void SupportServer::AddRoutes()
     http_->Post("/CS/api/Remote/GetAppFiles",
                 [this](const Request& req, Response& res) { GetAppFiles(req, res); });
 
+    http_->Get("/CS/files/manifest.json",
+               [this](const Request&, Response& res) { SendManifest(res, false); });
+    http_->Get("/CS/files/manifest.json.sig",
+               [this](const Request&, Response& res) { SendManifest(res, true); });
     http_->Get("/CS/files/program/([^/]+)", [this](const Request& req, Response& res) {
         SendCatalogueFile(req, res, req.matches[1],
                           [this](const std::string& name) { return catalogue_.ProgramFile(name); });
@@ -188,6 +197,31 @@ void SupportServer::GetAppFiles(const Request& req, Response& res) const
     const std::string files = JoinLines(names);
     const std::string links = JoinLines(urls);
     res.set_content(JsonObject({{"FilesStr", files}, {"UrlsStr", links}}), kJson);
+}
+
+void SupportServer::SendManifest(Response& res, bool signature)
+{
+    if (!manifests_)
+        return Fail(res, 404, "no manifest: the server signs nothing");
+    SignedManifest manifest;
+    const auto canned = testHooks_ ? catalogue_.TestReply("manifest.json") : std::nullopt;
+    try {
+        if (canned) {
+            std::ifstream in(*canned, std::ios::binary);
+            manifest.json.assign(std::istreambuf_iterator<char>(in), {});
+            manifest.signature = manifests_->Sign(manifest.json);
+        } else {
+            manifest = manifests_->Get(catalogue_);
+        }
+    } catch (const std::exception& e) {
+        log_.Note(std::string("manifest: ") + e.what());
+        return Fail(res, 500, e.what());
+    }
+    if (signature)
+        res.set_content(reinterpret_cast<const char*>(manifest.signature.data()), manifest.signature.size(),
+                        "application/octet-stream");
+    else
+        res.set_content(manifest.json, kJson);
 }
 
 void SupportServer::SendCatalogueFile(

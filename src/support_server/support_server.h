@@ -2,6 +2,7 @@
 // The reference support server: the web API, the file downloads and the two web pages,
 // served from a catalogue folder.
 #include "support_server/catalogue.h"
+#include "support_server/manifest.h"
 #include "support_server/signature_cache.h"
 
 #include <filesystem>
@@ -26,6 +27,7 @@ struct ServerSetup {
     std::optional<std::string> signingKeyPem; // files get a .sig when set
     bool testHooks = false;
     int threads = 32;
+    int manifestDays = 7;
 };
 
 class SupportServer {
@@ -52,6 +54,8 @@ private:
     bool SendTestReply(const std::string& route, Response& res) const;
     void GetRemoteVer(const Request& req, Response& res) const;
     void GetAppFiles(const Request& req, Response& res) const;
+    // The signed manifest, or with signature its .sig; 404 when the server signs nothing.
+    void SendManifest(Response& res, bool signature);
     // name may end in ".sig": then the signature of the file without it is sent.
     void
     SendCatalogueFile(const Request& req, Response& res, const std::string& name,
@@ -61,6 +65,7 @@ private:
     Catalogue catalogue_;
     std::string apiKey_;
     std::unique_ptr<SignatureCache> signatures_;
+    std::unique_ptr<ManifestPublisher> manifests_;
     bool testHooks_;
     RequestLog& log_;
     std::unique_ptr<httplib::Server> http_;

@@ -267,6 +267,9 @@ private:
                         .arg(reply_.url().authority(), why));
             }
             const bool transient = IsTransient(reply_.error());
+            // What did arrive goes to the sink too: a resumed transfer builds on every byte of it.
+            if (status >= 200 && status < 300)
+                Pump();
             const qint64 total = AnnouncedLength(reply_);
             const qint64 got = received_ + reply_.bytesAvailable();
             if (total >= 0 && got < total)
