@@ -2,7 +2,9 @@
 // started from a timer inside the running event loop, and a repaint on every progress event.
 // Prints the seconds taken and how far the process's peak memory grew during the download.
 //
-// usage: kx_download_bench URL TARGET [--read-buffer BYTES]
+// usage: kx_download_bench URL TARGET [--read-buffer BYTES] [--retries N]
+// With --retries a broken transfer is resumed (no wait between tries), and the tries and body
+// bytes received are printed too.
 #include "platform/net/file_download.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: kx_download_bench URL TARGET [--read-buffer BYTES]\n");
+        std::fprintf(stderr, "usage: kx_download_bench URL TARGET [--read-buffer BYTES] [--retries N]\n");
         return 2;
     }
     const QUrl url(args[1]);
@@ -43,6 +45,11 @@ int main(int argc, char* argv[])
     const qsizetype bufferArg = args.indexOf(QStringLiteral("--read-buffer"));
     if (bufferArg > 0 && bufferArg + 1 < args.size())
         client.SetReadBufferSize(args[bufferArg + 1].toLongLong());
+    kx::RetryPolicy retry;
+    retry.firstWait = std::chrono::milliseconds(0);
+    const qsizetype retriesArg = args.indexOf(QStringLiteral("--retries"));
+    if (retriesArg > 0 && retriesArg + 1 < args.size())
+        retry.retries = args[retriesArg + 1].toInt();
 
     QWidget window;
     auto* bar = new QProgressBar(&window);
@@ -73,8 +80,10 @@ int main(int argc, char* argv[])
             window.repaint();
         };
         try {
-            kx::DownloadToFile(client, url, target, callbacks);
+            const kx::DownloadResult result = kx::DownloadToFile(client, url, target, callbacks, {}, retry);
             std::printf("seconds: %.4f\n", clock.nsecsElapsed() / 1e9);
+            std::printf("tries: %d\n", result.tries);
+            std::printf("bytes received: %lld\n", static_cast<long long>(result.bytesReceived));
             std::printf("rss growth kb: %ld\n", PeakRssKb() - rssBefore);
             std::printf("progress events: %ld\n", events);
         } catch (const std::exception& e) {

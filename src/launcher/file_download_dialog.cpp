@@ -44,8 +44,18 @@ bool LooksExecutable(const QString& name)
 }
 
 VerifyResult CheckDownloadedFile(HttpClient& client, const QUrl& url, const QString& name,
-                                 const QString& tempPath, const LauncherSettings& settings)
+                                 const QString& tempPath, const LauncherSettings& settings,
+                                 const std::optional<ManifestFiles>& expected)
 {
+    if (expected) {
+        const auto entry = expected->find(name);
+        if (entry == expected->end())
+            return VerifyResult::Refused(
+                QStringLiteral(u"檔案不在簽署的檔案清單中 (%1 is not in the manifest)").arg(name));
+        const VerifyResult listed = CheckAgainstManifest(tempPath, *entry);
+        if (!listed)
+            return listed;
+    }
     if (settings.verifySignatures) {
         QByteArray signature;
         QBuffer buffer(&signature);
@@ -149,6 +159,19 @@ void TFileDL_f::IdHTTP1Work(qint64 count)
     repaint();
 }
 
+void TFileDL_f::ShowRetry(const RetryNotice& notice)
+{
+    const QString what = notice.resuming ? QStringLiteral(u"連線中斷，第 %1 次續傳…")
+                                         : QStringLiteral(u"連線中斷，第 %1 次重新下載…");
+    QString text = what.arg(notice.attempt);
+    if (notice.resuming)
+        text += QStringLiteral(u"(已收 ") + FormatSize(notice.kept) + u')';
+    lbMsg->setText(text);
+    // The line is narrow: the whole reason stays readable in its tip.
+    lbMsg->setToolTip(text + u'\n' + notice.reason);
+    repaint();
+}
+
 void TFileDL_f::DownloadOne(HttpClient& client, const QString& address, const QString& name)
 {
     if (!IsPlainFileName(name))
@@ -160,9 +183,16 @@ void TFileDL_f::DownloadOne(HttpClient& client, const QString& address, const QS
     TransferCallbacks callbacks;
     callbacks.onBegin = [this](qint64 total) { IdHTTP1WorkBegin(total); };
     callbacks.onProgress = [this](qint64 received) { IdHTTP1Work(received); };
-    DownloadToFile(client, url, target, callbacks, [&](const QString& tempPath) {
-        return CheckDownloadedFile(client, url, name, tempPath, settings_);
-    });
+    RetryPolicy retry;
+    retry.retries = settings_.downloadRetries;
+    retry.firstWait = std::chrono::milliseconds(settings_.retryWaitMs);
+    retry.onRetry = [this](const RetryNotice& notice) { ShowRetry(notice); };
+    DownloadToFile(
+        client, url, target, callbacks,
+        [&](const QString& tempPath) {
+            return CheckDownloadedFile(client, url, name, tempPath, settings_, Expected);
+        },
+        retry);
     if (LooksExecutable(name))
         os::MakeExecutable(NativePath(target));
 }
@@ -175,10 +205,11 @@ void TFileDL_f::Timer1Timer()
     HttpClient client;
     client.SetHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     client.SetHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    ApplyTimeouts(client, settings_);
     for (int i = 0; i < Urls.size(); ++i) {
         CurName = Names.value(i);
         try {
+            if (i == 0)
+                ApplyTimeouts(client, settings_);
             // Without the vendor's key no file could pass: refuse before fetching anything.
             if (settings_.verifySignatures && settings_.vendorPublicKey.trimmed().isEmpty())
                 throw DownloadError(
@@ -197,9 +228,10 @@ void TFileDL_f::Timer1Timer()
 }
 
 bool DownloadFiles(const QString& Urls, const QString& Names, const QString& Folder,
-                   const LauncherSettings& settings)
+                   const LauncherSettings& settings, const std::optional<ManifestFiles>& expected)
 {
     TFileDL_f dialog(settings, AppMainWindow());
+    dialog.Expected = expected;
     dialog.Prefix = Folder + QDir::separator();
     dialog.Urls = Lines(Urls);
     dialog.Names = Lines(Names);

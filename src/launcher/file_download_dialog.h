@@ -1,6 +1,8 @@
 #pragma once
 // The download dialog: fetches a list of files into one folder, one after the other, with a
 // progress bar and a size line. Every file is checked before it takes its final name.
+#include "launcher/update_manifest.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -12,6 +14,7 @@ namespace kx {
 
 class HttpClient;
 struct LauncherSettings;
+struct RetryNotice;
 
 // A byte count as the progress line shows it: KB up to 1000 KB, else MB with two decimals.
 QString FormatSize(qint64 Count);
@@ -34,10 +37,15 @@ public:
     QString CurName;
     QString TotalText;
     int Tag = 0; // 1 once the whole list has arrived
+    // From the signed manifest: every file must be listed and match before its signature is
+    // checked. Unset when the server publishes no manifest.
+    std::optional<ManifestFiles> Expected;
 
     void Timer1Timer();
     void IdHTTP1WorkBegin(qint64 maximum);
     void IdHTTP1Work(qint64 count);
+    // The progress line while a broken transfer waits for its next try.
+    void ShowRetry(const RetryNotice& notice);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +61,7 @@ private:
 // Fetches Urls (one address per line) into Folder under Names (one name per line). True when
 // every file arrived and passed its checks.
 bool DownloadFiles(const QString& Urls, const QString& Names, const QString& Folder,
-                   const LauncherSettings& settings);
+                   const LauncherSettings& settings,
+                   const std::optional<ManifestFiles>& expected = std::nullopt);
 
 } // namespace kx

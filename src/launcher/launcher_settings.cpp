@@ -28,6 +28,19 @@ int Milliseconds(const QString& text, int fallback)
     return ok && ms > 0 ? ms : fallback;
 }
 
+int NonNegative(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : fallback;
+}
+
+bool IsTrue(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == u"true" || t == u"1" || t == u"yes" || t == u"on";
+}
+
 bool IsFalse(const QString& text)
 {
     const QString t = text.trimmed().toLower();
@@ -62,6 +75,14 @@ LauncherSettings LoadLauncherSettings(const QString& exeDir)
         s.connectTimeoutMs);
     s.idleTimeoutMs = Milliseconds(
         FromEnv("KXREMOTE_IDLE_TIMEOUT_MS", ini.value("Server/IdleTimeoutMs").toString()), s.idleTimeoutMs);
+    s.caFile = FromEnv("KXREMOTE_CA_FILE", ini.value("Server/CAFile").toString()).trimmed();
+    s.downloadRetries = NonNegative(
+        FromEnv("KXREMOTE_DOWNLOAD_RETRIES", ini.value("Download/Retries").toString()), s.downloadRetries);
+    s.retryWaitMs = NonNegative(
+        FromEnv("KXREMOTE_RETRY_WAIT_MS", ini.value("Download/RetryWaitMs").toString()), s.retryWaitMs);
+    s.manifestRequired = IsTrue(
+        FromEnv("KXREMOTE_MANIFEST_REQUIRED", ini.value("Download/ManifestRequired").toString()));
+    s.lastManifestIssued = QDateTime::fromString(ini.value("Manifest/LastIssued").toString(), Qt::ISODate);
     while (s.baseUrl.endsWith(u'/'))
         s.baseUrl.chop(1);
     return s;
@@ -71,6 +92,18 @@ void ApplyTimeouts(HttpClient& client, const LauncherSettings& settings)
 {
     client.SetConnectTimeout(std::chrono::milliseconds(settings.connectTimeoutMs));
     client.SetTimeout(std::chrono::milliseconds(settings.idleTimeoutMs));
+    const QString caFile = settings.caFile.isEmpty() ? qEnvironmentVariable("SSL_CERT_FILE")
+                                                     : settings.caFile;
+    if (!caFile.isEmpty())
+        client.AddCaCertificates(LoadCaFile(caFile));
+}
+
+void SaveManifestIssued(LauncherSettings& settings, const QDateTime& issued)
+{
+    settings.lastManifestIssued = issued;
+    QSettings ini(settings.file, QSettings::IniFormat);
+    ini.setValue("Manifest/LastIssued", issued.toUTC().toString(Qt::ISODateWithMs));
+    ini.sync();
 }
 
 QString ServerRoot(const QString& baseUrl)

@@ -9,10 +9,17 @@
 //   WebAPIKey=...                               ; KXREMOTE_WEBAPI_KEY
 //   ConnectTimeoutMs=15000                      ; KXREMOTE_CONNECT_TIMEOUT_MS
 //   IdleTimeoutMs=30000                         ; KXREMOTE_IDLE_TIMEOUT_MS (no data moving)
+//   CAFile=<PEM file>                           ; KXREMOTE_CA_FILE, trusted for https besides the system
 //   [Download]
 //   VendorPublicKey=<base64 raw Ed25519 key>    ; KXREMOTE_PUBLIC_KEY
 //   VerifySignatures=true                       ; KXREMOTE_VERIFY_SIGNATURES (false for a server that cannot
 //   sign yet)
+//   Retries=3                                   ; KXREMOTE_DOWNLOAD_RETRIES, further tries of a broken
+//   transfer RetryWaitMs=1000                            ; KXREMOTE_RETRY_WAIT_MS, before the first; doubled
+//   each time ManifestRequired=false                      ; KXREMOTE_MANIFEST_REQUIRED, refuse a server
+//   without one [Manifest] LastIssued=<ISO time>                       ; written by the launcher: the newest
+//   manifest accepted
+#include <QDateTime>
 #include <QString>
 
 namespace kx {
@@ -24,6 +31,12 @@ struct LauncherSettings {
     bool verifySignatures = true;
     int connectTimeoutMs = 15000;
     int idleTimeoutMs = 30000;
+    QString caFile;
+    int downloadRetries = 3;
+    int retryWaitMs = 1000;
+    // Off when absent, so a server of before the manifest keeps working with an old settings file.
+    bool manifestRequired = false;
+    QDateTime lastManifestIssued; // invalid: none accepted yet
     QString file; // the INI file read, for messages
 };
 
@@ -31,8 +44,13 @@ LauncherSettings LoadLauncherSettings(const QString& exeDir);
 
 class HttpClient;
 
-// A client for the support server: no proxy, the time-outs of settings.
+// A client for the support server: no proxy, the time-outs of settings, and the CA file of
+// settings (or of SSL_CERT_FILE) trusted besides the system's store. Throws HttpError when the
+// CA file cannot be read.
 void ApplyTimeouts(HttpClient& client, const LauncherSettings& settings);
+
+// Keeps issued as the newest manifest accepted, in settings and in its INI file.
+void SaveManifestIssued(LauncherSettings& settings, const QDateTime& issued);
 
 // The server's root ("http://host:port") from a base address that ends in a path like "/CS".
 QString ServerRoot(const QString& baseUrl);

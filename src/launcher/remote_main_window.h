@@ -2,6 +2,7 @@
 // The launcher's main window: one button per remote-support tool, the run-as-administrator
 // choice, the menu and the status bar with the version and the server's answers.
 #include "launcher/tool_catalogue.h"
+#include "launcher/update_manifest.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -84,7 +85,9 @@ private:
                                 int height, int picture, int tabOrder);
     void BuildMenu();
     void BuildStatusBar();
-    void UpdateProgram(const QString& ver, const QString& exeUrl);
+    // expected: the program file's entry in the signed manifest, when the server has one.
+    void UpdateProgram(const QString& ver, const QString& exeUrl,
+                       const std::optional<ManifestFile>& expected = std::nullopt);
     void SetStatus(int panel, const QString& text);
     void TrackActivation(QObject* watched, QEvent::Type type);
     bool LinkMouseEvent(QEvent* event);

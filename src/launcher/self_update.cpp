@@ -139,7 +139,8 @@ void TRemoteMain_f::Timer1Timer()
     }
 }
 
-void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
+void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl,
+                                  const std::optional<ManifestFile>& expected)
 {
     // Checked before asking: a promise to update now that cannot be kept helps nobody.
     const QString refusal = SelfUpdateRefusal(data_.ExePath, BuiltForPackage());
@@ -164,7 +165,10 @@ void TRemoteMain_f::UpdateProgram(const QString& ver, const QString& exeUrl)
     }
     if (QFileInfo::exists(newPath))
         QFile::remove(newPath);
-    if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings))
+    std::optional<ManifestFiles> listed;
+    if (expected)
+        listed = ManifestFiles{{newName, *expected}};
+    if (!DownloadFiles(exeUrl, newName, data_.ExePath, data_.Settings, listed))
         return;
     if (!QFileInfo::exists(newPath)) {
         ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新失敗:沒有下載到新程式"),

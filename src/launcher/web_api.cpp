@@ -1,10 +1,12 @@
 #include "launcher/web_api.h"
 
+#include "framework/core/msg_dialog.h"
 #include "framework/core/notice_window.h"
 #include "launcher/file_download_dialog.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/remote_main_data.h"
 #include "launcher/remote_main_window.h"
+#include "launcher/update_manifest.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
 #include "platform/widgets/status_bar.h"
@@ -94,8 +96,17 @@ void TRemoteMain_f::CheckRemoteVer()
             SetStatus(2, QString());
         } else {
             SetStatus(2, QStringLiteral(u"有新程式.."));
-            UpdateProgram(ver.Ver, ver.ExeUrl);
+            std::optional<ManifestFile> expected;
+            if (const auto manifest = FetchManifest(data_.Settings, data_.BaseURL)) {
+                CheckProgramVersion(*manifest, ver.Ver, RemoteVer);
+                expected = manifest->programFiles.first();
+            }
+            UpdateProgram(ver.Ver, ver.ExeUrl, expected);
         }
+    } catch (const ManifestError& e) {
+        // A refused update is a warning to the user, not only a line in the status bar.
+        SetStatus(2, QStringLiteral("CheckRemoteVer:") + e.Message());
+        ShowMsg(QStringLiteral("E"), QStringLiteral(u"程式更新已拒絕"), e.Message(), QStringLiteral("001"));
     } catch (const std::exception& e) {
         SetStatus(2, QStringLiteral("CheckRemoteVer:") + Message(e));
     }
@@ -108,8 +119,12 @@ void TRemoteMain_f::GetAppFiles(const QString& Name, const QString& Folder)
         const QByteArray reply = PostWebApi(data_, GetAppFilesPath, AppFilesBody(Name));
         ShowNotice(QString());
         const AppFilesReply files = DecodeAppFilesReply(reply);
-        if (!files.FilesStr.isEmpty())
-            DownloadFiles(files.UrlsStr, files.FilesStr, Folder, data_.Settings);
+        if (!files.FilesStr.isEmpty()) {
+            std::optional<ManifestFiles> expected;
+            if (const auto manifest = FetchManifest(data_.Settings, data_.BaseURL))
+                expected = manifest->tools.value(Name);
+            DownloadFiles(files.UrlsStr, files.FilesStr, Folder, data_.Settings, expected);
+        }
         SetStatus(2, QString());
     } catch (const std::exception& e) {
         SetStatus(2, QStringLiteral("CheckRemoteVer:") + Message(e));

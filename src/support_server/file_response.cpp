@@ -17,6 +17,7 @@ constexpr size_t kChunk = 256 * 1024;
 struct OpenFile {
     std::ifstream in;
     std::uint64_t position = 0;
+    std::optional<std::uint64_t> first; // offset of the first byte this reply sends
     std::vector<char> buffer = std::vector<char>(kChunk);
 };
 
@@ -34,11 +35,15 @@ bool SendFile(httplib::Response& res, const std::filesystem::path& file,
 
     res.set_content_provider(static_cast<size_t>(size), contentType,
                              [open, cutAfter](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 if (cutAfter && offset >= *cutAfter)
+                                 if (!open->first)
+                                     open->first = offset;
+                                 // The cut counts this reply's bytes, so a resumed range is cut again.
+                                 const std::uint64_t sent = offset - *open->first;
+                                 if (cutAfter && sent >= *cutAfter)
                                      return false;
                                  size_t n = std::min(length, kChunk);
                                  if (cutAfter)
-                                     n = static_cast<size_t>(std::min<std::uint64_t>(n, *cutAfter - offset));
+                                     n = static_cast<size_t>(std::min<std::uint64_t>(n, *cutAfter - sent));
                                  // Range requests may start anywhere; plain downloads read straight on.
                                  if (open->position != offset) {
                                      open->in.clear();

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 namespace kx::support_server {
-namespace {
 
 void AppendJsonString(std::string& out, std::string_view text)
 {
@@ -37,8 +36,6 @@ void AppendJsonString(std::string& out, std::string_view text)
     }
     out.push_back('"');
 }
-
-} // namespace
 
 std::string JsonObject(const JsonMembers& members)
 {

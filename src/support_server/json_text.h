@@ -12,4 +12,7 @@ using JsonMembers = std::vector<std::pair<std::string_view, std::string_view>>;
 // {"name":"value",...} in the given order; values are UTF-8 and escaped as JSON needs.
 std::string JsonObject(const JsonMembers& members);
 
+// Appends text as a quoted, escaped JSON string.
+void AppendJsonString(std::string& out, std::string_view text);
+
 } // namespace kx::support_server

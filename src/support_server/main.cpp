@@ -41,6 +41,7 @@ int Serve(const ServerOptions& options)
     setup.keepAliveRequests = options.keepAliveRequests;
     setup.maxHeaderBytes = options.maxHeaderBytes;
     setup.slowHeaderSec = options.slowHeaderSec;
+    setup.manifestDays = options.manifestDays;
     if (!options.signingKeyFile.empty()) {
         setup.signingKeyPem = ReadKeyFile(options.signingKeyFile);
         kx::PublicKeyBase64(*setup.signingKeyPem); // refuse a bad key now, not on the first .sig

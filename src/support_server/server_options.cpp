@@ -76,6 +76,8 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv, const char* 
             o.signingKeyFile = next();
         else if (arg == "--log")
             o.logFile = next();
+        else if (arg == "--manifest-days")
+            o.manifestDays = ParseInt(arg, next(), 1, 3650);
         else if (arg == "--threads")
             o.threads = ParseInt(arg, next(), 8, 1024);
         else if (arg == "--max-threads")
@@ -133,6 +135,7 @@ std::string UsageText()
            "  --keep-alive-requests N  requests on one connection before it closes (default 100)\n"
            "  --max-header-bytes N request line and header fields, larger gets 431 (default 65536)\n"
            "  --slow-header-seconds S  log connections still sending their header after S (default 10)\n"
+           "  --manifest-days N    validity of the signed manifest (default 7)\n"
            "  --test-hooks         enable ?cut=N and ?status=N for failure tests\n"
            "The first line on stdout is \"listening on http://HOST:PORT\".\n";
 }

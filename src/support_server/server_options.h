@@ -20,6 +20,7 @@ struct ServerOptions {
     int keepAliveRequests = 100;
     int maxHeaderBytes = 64 * 1024;
     int slowHeaderSec = 10;
+    int manifestDays = 7; // validity of the signed manifest
     bool allowRemote = false;
     bool testHooks = false;
     bool printPublicKey = false;

@@ -3,6 +3,7 @@
 #include "support_server/api_key.h"
 #include "support_server/download_urls.h"
 #include "support_server/file_response.h"
+#include "support_server/file_validators.h"
 #include "support_server/form_body.h"
 #include "support_server/json_text.h"
 #include "support_server/request_log.h"
@@ -12,6 +13,8 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 namespace kx::support_server {
 namespace {
@@ -59,8 +62,11 @@ SupportServer::SupportServer(const ServerSetup& setup, RequestLog& log)
       maxHeaderBytes_(static_cast<size_t>(setup.maxHeaderBytes)), log_(log),
       http_(std::make_unique<httplib::Server>())
 {
-    if (setup.signingKeyPem)
+    if (setup.signingKeyPem) {
         signatures_ = std::make_unique<SignatureCache>(*setup.signingKeyPem);
+        manifests_ = std::make_unique<ManifestPublisher>(*setup.signingKeyPem,
+                                                         std::chrono::hours(24) * setup.manifestDays);
+    }
     WorkerPoolSettings pool;
     pool.threads = static_cast<size_t>(std::max(setup.threads, 8));
     pool.maxThreads = static_cast<size_t>(std::max(setup.maxThreads, setup.threads));
@@ -144,6 +150,10 @@ void SupportServer::AddRoutes()
     http_->Post("/CS/api/Remote/GetAppFiles",
                 [this](const Request& req, Response& res) { GetAppFiles(req, res); });
 
+    http_->Get("/CS/files/manifest.json",
+               [this](const Request&, Response& res) { SendManifest(res, false); });
+    http_->Get("/CS/files/manifest.json.sig",
+               [this](const Request&, Response& res) { SendManifest(res, true); });
     http_->Get("/CS/files/program/([^/]+)", [this](const Request& req, Response& res) {
         SendCatalogueFile(req, res, req.matches[1],
                           [this](const std::string& name) { return catalogue_.ProgramFile(name); });
@@ -219,6 +229,31 @@ void SupportServer::GetAppFiles(const Request& req, Response& res) const
     res.set_content(JsonObject({{"FilesStr", files}, {"UrlsStr", links}}), kJson);
 }
 
+void SupportServer::SendManifest(Response& res, bool signature)
+{
+    if (!manifests_)
+        return Fail(res, 404, "no manifest: the server signs nothing");
+    SignedManifest manifest;
+    const auto canned = testHooks_ ? catalogue_.TestReply("manifest.json") : std::nullopt;
+    try {
+        if (canned) {
+            std::ifstream in(*canned, std::ios::binary);
+            manifest.json.assign(std::istreambuf_iterator<char>(in), {});
+            manifest.signature = manifests_->Sign(manifest.json);
+        } else {
+            manifest = manifests_->Get(catalogue_);
+        }
+    } catch (const std::exception& e) {
+        log_.Note(std::string("manifest: ") + e.what());
+        return Fail(res, 500, e.what());
+    }
+    if (signature)
+        res.set_content(reinterpret_cast<const char*>(manifest.signature.data()), manifest.signature.size(),
+                        "application/octet-stream");
+    else
+        res.set_content(manifest.json, kJson);
+}
+
 void SupportServer::SendCatalogueFile(
     const Request& req, Response& res, const std::string& name,
     const std::function<std::optional<std::filesystem::path>(const std::string&)>& find)
@@ -244,6 +279,29 @@ void SupportServer::SendCatalogueFile(
             if (*n < 0)
                 return Fail(res, 400, "cut must be a byte count");
             cut = static_cast<std::uint64_t>(*n);
+        }
+    }
+    const auto validators = ValidatorsOf(*file);
+    if (validators) {
+        res.set_header("ETag", validators->etag);
+        res.set_header("Last-Modified", validators->lastModified);
+        res.set_header("Accept-Ranges", "bytes");
+    }
+    // httplib serves the request's ranges after this handler returns; when the client's copy is of
+    // another version of the file, it gets the whole current file instead.
+    auto& ranges = const_cast<Request&>(req).ranges;
+    if (req.has_header("If-Range")
+        && (!validators || !IfRangeMatches(req.get_header_value("If-Range"), *validators)))
+        ranges.clear();
+    // httplib would announce a negative length for a range past the end.
+    std::error_code ec;
+    const auto size = static_cast<long long>(std::filesystem::file_size(*file, ec));
+    for (const auto& [first, last] : ranges) {
+        const bool outside = first < 0 ? last <= 0 : first >= size || (last >= 0 && last < first);
+        if (ec || outside) {
+            ranges.clear();
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            return Fail(res, 416, "the range lies outside the file");
         }
     }
     if (!SendFile(res, *file, cut))

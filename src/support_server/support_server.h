@@ -2,6 +2,7 @@
 // The reference support server: the web API, the file downloads and the two web pages,
 // served from a catalogue folder.
 #include "support_server/catalogue.h"
+#include "support_server/manifest.h"
 #include "support_server/signature_cache.h"
 
 #include <filesystem>
@@ -31,6 +32,7 @@ struct ServerSetup {
     int keepAliveRequests = 100; // requests on one connection before it is closed
     int maxHeaderBytes = 64 * 1024; // request line and header fields together
     int slowHeaderSec = 10; // a header still arriving after this is logged
+    int manifestDays = 7;
 };
 
 class SupportServer {
@@ -57,6 +59,8 @@ private:
     bool SendTestReply(const std::string& route, Response& res) const;
     void GetRemoteVer(const Request& req, Response& res) const;
     void GetAppFiles(const Request& req, Response& res) const;
+    // The signed manifest, or with signature its .sig; 404 when the server signs nothing.
+    void SendManifest(Response& res, bool signature);
     // name may end in ".sig": then the signature of the file without it is sent.
     void
     SendCatalogueFile(const Request& req, Response& res, const std::string& name,
@@ -66,6 +70,7 @@ private:
     Catalogue catalogue_;
     std::string apiKey_;
     std::unique_ptr<SignatureCache> signatures_;
+    std::unique_ptr<ManifestPublisher> manifests_;
     bool testHooks_;
     size_t maxHeaderBytes_;
     RequestLog& log_;

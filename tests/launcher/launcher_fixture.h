@@ -21,6 +21,7 @@ public:
     ServerProcess server;
     std::string privateKeyPem = GeneratePrivateKeyPem();
     QProcessEnvironment serverEnvironment = ServerProcess::DefaultEnvironment();
+    bool signFiles = true; // false: a server without a key, so without signatures and manifest
 
     QString Catalogue() const { return root.filePath(QStringLiteral("catalogue")); }
     QString ProgramFilesDir() const { return root.filePath(QStringLiteral("programs")); }
@@ -53,12 +54,19 @@ public:
             Write(Catalogue() + QStringLiteral("/program/KXRemote"), "#!/bin/sh\n");
         const QString key = root.filePath(QStringLiteral("signing.pem"));
         Write(key, QByteArray::fromStdString(privateKeyPem));
-        if (!server.Start({QStringLiteral("--catalogue"), Catalogue(), QStringLiteral("--port"),
-                           QStringLiteral("0"), QStringLiteral("--signing-key"), key,
-                           QStringLiteral("--test-hooks"), QStringLiteral("--log"),
-                           root.filePath(QStringLiteral("server.log"))},
-                          serverEnvironment))
+        QStringList args{QStringLiteral("--catalogue"),
+                         Catalogue(),
+                         QStringLiteral("--port"),
+                         QStringLiteral("0"),
+                         QStringLiteral("--test-hooks"),
+                         QStringLiteral("--log"),
+                         root.filePath(QStringLiteral("server.log"))};
+        if (signFiles)
+            args << QStringLiteral("--signing-key") << key;
+        if (!server.Start(args, serverEnvironment))
             return false;
+        // The launcher keeps the last manifest's time in its settings file: one of this test's own.
+        qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
         Write(root.filePath(QStringLiteral("registry.ini")),
               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\nProgramFilesDir="
                   + ProgramFilesDir().toUtf8() + "\n");

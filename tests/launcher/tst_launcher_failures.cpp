@@ -85,6 +85,7 @@ private slots:
 
         LauncherSettings settings = data.Settings;
         settings.verifySignatures = false;
+        settings.retryWaitMs = 50; // the stalled transfer is tried again, each try timing out
         auto seen = kx::test::AnswerNextMessage(Qt::Key_Return);
         clock.restart();
         QVERIFY(!DownloadFiles(origin + "/tool.exe", "tool.exe", Target(), settings));
@@ -111,6 +112,10 @@ private slots:
     void agreedUpdateWithoutAnAddressIsReported()
     {
         QFETCH(QByteArray, reply);
+        // A server of before the manifest: its version answer alone decides.
+        fx->signFiles = false;
+        QVERIFY(fx->Start());
+        MakeWindow();
         fx->SetReply(QStringLiteral("GetRemoteVer"), reply);
         bool ended = false;
         window->Terminator = [&] { ended = true; };

@@ -153,6 +153,10 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, asksToUpdate);
+        // A server of before the manifest: its version answer alone decides, as the protocol has it.
+        fx->signFiles = false;
+        QVERIFY(fx->Start());
+        MakeWindow();
         fx->SetReply(QStringLiteral("GetRemoteVer"), reply);
         auto asked = AnswerNextMessage(); // cancel the update
         window->CheckRemoteVer();

@@ -81,6 +81,7 @@ private slots:
     void parallelDownloads();
     void webPages();
     void testHooks();
+    void rangesAndValidators();
     void logHasNoSecrets();
     void startOptions();
 
@@ -381,6 +382,60 @@ void SupportServerTest::testHooks()
     const auto noKey = Post("GetRemoteVer", "field1=test&field2=test", "");
     QVERIFY(noKey);
     QCOMPARE(noKey->status, 401);
+}
+
+void SupportServerTest::rangesAndValidators()
+{
+    auto cli = server_.Client();
+    const char* path = "/CS/files/tools/TeamViewer15/TeamViewer15.exe";
+    const auto whole = cli.Get(path);
+    QVERIFY(whole);
+    const std::string etag = whole->get_header_value("ETag");
+    const std::string date = whole->get_header_value("Last-Modified");
+    QCOMPARE(whole->get_header_value("Accept-Ranges"), std::string("bytes"));
+    QVERIFY(etag.size() > 2 && etag.front() == '"');
+    QVERIFY(date.ends_with(" GMT"));
+    const std::string size = std::to_string(bigFile_.size());
+    const std::string rest = "bytes 1000-" + std::to_string(bigFile_.size() - 1) + '/' + size;
+
+    struct Case {
+        const char* name;
+        httplib::Headers headers;
+        int status;
+        qsizetype from; // where the body starts in the file; -1: no body check
+        std::string contentRange;
+    };
+    const Case cases[] = {
+        {"same ETag", {{"Range", "bytes=1000-"}, {"If-Range", etag}}, 206, 1000, rest},
+        {"same date", {{"Range", "bytes=1000-"}, {"If-Range", date}}, 206, 1000, rest},
+        {"plain range", {{"Range", "bytes=1000-"}}, 206, 1000, rest},
+        {"other ETag: whole file", {{"Range", "bytes=1000-"}, {"If-Range", "\"old\""}}, 200, 0, ""},
+        {"past the end", {{"Range", "bytes=" + size + "-"}}, 416, -1, "bytes */" + size},
+    };
+    for (const Case& c : cases) {
+        const auto res = cli.Get(path, c.headers);
+        QVERIFY2(res, c.name);
+        QVERIFY2(res->status == c.status, c.name);
+        QVERIFY2(res->get_header_value("Content-Range") == c.contentRange, c.name);
+        if (c.from >= 0)
+            QVERIFY2(ToBytes(res->body) == bigFile_.mid(c.from), c.name);
+    }
+
+    // A rewritten file gets another ETag, so an old copy's If-Range no longer matches.
+    const QString copy = Cat("tools/TeamViewer15/readme.txt");
+    const auto before = cli.Get("/CS/files/tools/TeamViewer15/readme.txt");
+    QVERIFY(before);
+    WriteFile(copy, "changed readme");
+    auto restore = qScopeGuard([&] { WriteFile(copy, "read me"); });
+    const auto after = cli.Get("/CS/files/tools/TeamViewer15/readme.txt",
+                               {{"Range", "bytes=2-"}, {"If-Range", before->get_header_value("ETag")}});
+    QVERIFY(after);
+    QCOMPARE(after->status, 200);
+    QCOMPARE(ToBytes(after->body), QByteArray("changed readme"));
+
+    // The cut hook counts each reply's own bytes: a resumed range is cut again.
+    const auto cutRange = cli.Get(std::string(path) + "?cut=5000", {{"Range", "bytes=1000-"}});
+    QVERIFY(!cutRange);
 }
 
 void SupportServerTest::logHasNoSecrets()

@@ -1,5 +1,7 @@
 #include "platform/net/file_download.h"
 
+#include "platform/net/resumable_transfer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -28,8 +30,9 @@ void ReplaceFile(const QString& source, const QString& target)
 
 } // namespace
 
-void DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPath,
-                    const TransferCallbacks& callbacks, const FileVerifier& verify)
+DownloadResult DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPath,
+                              const TransferCallbacks& callbacks, const FileVerifier& verify,
+                              const RetryPolicy& retry)
 {
     const QFileInfo target(targetPath);
     // Same folder as the target, so the final rename never crosses file systems. The object
@@ -46,25 +49,32 @@ void DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPa
         if (callbacks.onBegin)
             callbacks.onBegin(total);
     };
-    client.Get(url, part, forward);
-
-    if (!part.flush())
-        throw DownloadError(QStringLiteral(u"無法寫入檔案 (cannot write %1: %2)")
-                                .arg(QDir::toNativeSeparators(target.filePath()), part.errorString()));
-    const qint64 stored = part.size();
+    // Fetches into the temporary file and checks it whole; the verdict, or the failure raised.
+    auto fetch = [&](DownloadResult& result) {
+        const DownloadResult got = FetchResumable(client, url, part, forward, retry);
+        result.tries += got.tries;
+        result.resumed = result.resumed || got.resumed;
+        result.bytesReceived += got.bytesReceived;
+        if (!part.flush())
+            throw DownloadError(QStringLiteral(u"無法寫入檔案 (cannot write %1: %2)")
+                                    .arg(QDir::toNativeSeparators(target.filePath()), part.errorString()));
+        const qint64 stored = part.size();
+        if (announced >= 0 && stored != announced)
+            throw DownloadError(QStringLiteral(u"檔案不完整 (%1 is incomplete: %2 of %3 bytes stored)")
+                                    .arg(target.fileName())
+                                    .arg(stored)
+                                    .arg(announced));
+        return verify ? verify(part.fileName()) : VerifyResult::Accepted();
+    };
+    DownloadResult result;
+    result.tries = 0;
+    VerifyResult verdict = fetch(result);
+    if (!verdict.ok && result.resumed)
+        verdict = fetch(result);
     part.close();
-    if (announced >= 0 && stored != announced)
-        throw DownloadError(QStringLiteral(u"檔案不完整 (%1 is incomplete: %2 of %3 bytes stored)")
-                                .arg(target.fileName())
-                                .arg(stored)
-                                .arg(announced));
-
-    if (verify) {
-        const VerifyResult verdict = verify(part.fileName());
-        if (!verdict.ok)
-            throw DownloadError(QStringLiteral(u"檔案未通過檢查: %2 (%1 was refused)")
-                                    .arg(target.fileName(), verdict.reason));
-    }
+    if (!verdict.ok)
+        throw DownloadError(
+            QStringLiteral(u"檔案未通過檢查: %2 (%1 was refused)").arg(target.fileName(), verdict.reason));
 
     // A temporary file is private to its owner; the result gets the rights of the file it
     // replaces, or those of an ordinary new file.
@@ -72,6 +82,7 @@ void DownloadToFile(HttpClient& client, const QUrl& url, const QString& targetPa
                                         : kNewFilePermissions);
     ReplaceFile(part.fileName(), target.absoluteFilePath());
     part.setAutoRemove(false);
+    return result;
 }
 
 } // namespace kx

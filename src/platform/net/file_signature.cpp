@@ -35,10 +35,32 @@ QByteArray ContentSha512(const QString& filePath)
     return hash.result();
 }
 
+VerifyResult VerifyDigestSignature(const QByteArray& digest, const QByteArray& signature,
+                                   const QByteArray& publicKeyBase64);
+
 } // namespace
 
 VerifyResult VerifyFileSignature(const QString& filePath, const QByteArray& signature,
                                  const QByteArray& publicKeyBase64)
+{
+    const QByteArray digest = ContentSha512(filePath);
+    if (digest.isEmpty())
+        return VerifyResult::Refused(
+            QStringLiteral("cannot read %1").arg(QDir::toNativeSeparators(filePath)));
+    return VerifyDigestSignature(digest, signature, publicKeyBase64);
+}
+
+VerifyResult VerifyDataSignature(const QByteArray& data, const QByteArray& signature,
+                                 const QByteArray& publicKeyBase64)
+{
+    return VerifyDigestSignature(QCryptographicHash::hash(data, QCryptographicHash::Sha512), signature,
+                                 publicKeyBase64);
+}
+
+namespace {
+
+VerifyResult VerifyDigestSignature(const QByteArray& digest, const QByteArray& signature,
+                                   const QByteArray& publicKeyBase64)
 {
     const auto decoded = QByteArray::fromBase64Encoding(publicKeyBase64.trimmed(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
@@ -52,11 +74,6 @@ VerifyResult VerifyFileSignature(const QString& filePath, const QByteArray& sign
         return VerifyResult::Refused(QStringLiteral("the signature has %1 bytes instead of %2")
                                          .arg(signature.size())
                                          .arg(kSignatureSize));
-
-    const QByteArray digest = ContentSha512(filePath);
-    if (digest.isEmpty())
-        return VerifyResult::Refused(
-            QStringLiteral("cannot read %1").arg(QDir::toNativeSeparators(filePath)));
 
     std::unique_ptr<EVP_PKEY, KeyFree> publicKey(EVP_PKEY_new_raw_public_key(
         EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(key.constData()), key.size()));
@@ -74,5 +91,7 @@ VerifyResult VerifyFileSignature(const QString& filePath, const QByteArray& sign
         return VerifyResult::Refused(QStringLiteral("the signature does not match the file"));
     return VerifyResult::Accepted();
 }
+
+} // namespace
 
 } // namespace kx

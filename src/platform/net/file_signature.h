@@ -14,4 +14,8 @@ namespace kx {
 VerifyResult VerifyFileSignature(const QString& filePath, const QByteArray& signature,
                                  const QByteArray& publicKeyBase64);
 
+// The same check for content held in memory (a small signed document).
+VerifyResult VerifyDataSignature(const QByteArray& data, const QByteArray& signature,
+                                 const QByteArray& publicKeyBase64);
+
 } // namespace kx

@@ -5,10 +5,13 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -16,7 +19,18 @@
 
 namespace kx {
 
-HttpError::HttpError(const QString& message, int status) : Error(message), status_(status) { }
+HttpError::HttpError(const QString& message, int status, bool transient)
+    : Error(message), status_(status), transient_(transient)
+{
+}
+
+QByteArray ReplyHead::Header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
 
 namespace {
 
@@ -70,7 +84,26 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+// Failures of the connection itself, which a later try may not meet again.
+bool IsTransient(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QNetworkRequest MakeRequest(const QUrl& url, const HeaderList& headers, const HeaderList& extraHeaders,
+                            const QList<QSslCertificate>& caCertificates)
 {
     // Addresses come from server replies: only web addresses, never a local file.
     const QString scheme = url.scheme().toLower();
@@ -82,6 +115,13 @@ QNetworkRequest MakeRequest(const QUrl& url, const QList<QPair<QByteArray, QByte
     request.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
+    for (const auto& [name, value] : extraHeaders)
+        request.setRawHeader(name, value);
+    if (!caCertificates.isEmpty() && scheme == u"https") {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(caCertificates);
+        request.setSslConfiguration(tls);
+    }
     return request;
 }
 
@@ -110,6 +150,11 @@ public:
         for (auto signal : {&QNetworkReply::requestSent, &QNetworkReply::metaDataChanged})
             QObject::connect(&reply_, signal, &loop, [this] { Moved(); });
         QObject::connect(&reply_, &QNetworkReply::uploadProgress, &loop, [this] { Moved(); });
+        // Never ignored: the reply then fails, and the reasons go into its error.
+        QObject::connect(&reply_, &QNetworkReply::sslErrors, &loop, [this](const QList<QSslError>& errors) {
+            for (const QSslError& e : errors)
+                sslErrors_ << e.errorString();
+        });
         lateProgress_.setSingleShot(true);
         QObject::connect(&lateProgress_, &QTimer::timeout, &loop,
                          [this] { Guarded([this] { Progress(); }); });
@@ -118,7 +163,8 @@ public:
             Guarded([this] {
                 throw HttpError(QStringLiteral(u"無法連線到伺服器 (no connection to %1 within %2 ms)")
                                     .arg(reply_.url().authority())
-                                    .arg(connectTimeout_.count()));
+                                    .arg(connectTimeout_.count()),
+                                0, true);
             });
         });
         idleTimer_.setSingleShot(true);
@@ -131,7 +177,8 @@ public:
             Guarded([this] {
                 throw HttpError(QStringLiteral(u"伺服器沒有回應 (no data from %1 for %2 ms)")
                                     .arg(reply_.url().authority())
-                                    .arg(idleTimeout_.count()));
+                                    .arg(idleTimeout_.count()),
+                                0, true);
             });
         });
         // Until the request is out, only the connect time-out counts; then the idle one.
@@ -212,11 +259,22 @@ private:
             const int status = StatusOf(reply_);
             if (status >= 400)
                 throw HttpError(StatusLine(reply_), status);
+            if (!sslErrors_.isEmpty() || reply_.error() == QNetworkReply::SslHandshakeFailedError) {
+                const QString why = sslErrors_.isEmpty() ? reply_.errorString()
+                                                         : sslErrors_.join(QStringLiteral("; "));
+                throw HttpError(
+                    QStringLiteral(u"伺服器憑證不被信任，已拒絕連線 (certificate of %1 refused: %2)")
+                        .arg(reply_.url().authority(), why));
+            }
+            const bool transient = IsTransient(reply_.error());
+            // What did arrive goes to the sink too: a resumed transfer builds on every byte of it.
+            if (status >= 200 && status < 300)
+                Pump();
             const qint64 total = AnnouncedLength(reply_);
             const qint64 got = received_ + reply_.bytesAvailable();
             if (total >= 0 && got < total)
-                throw HttpError(CutMessage(got, total));
-            throw HttpError(reply_.errorString());
+                throw HttpError(CutMessage(got, total), 0, transient);
+            throw HttpError(reply_.errorString(), 0, transient);
         }
         Pump();
         const int status = StatusOf(reply_);
@@ -228,7 +286,7 @@ private:
         if (reportedProgress_ != received_)
             Progress();
         if (total_ >= 0 && received_ != total_)
-            throw HttpError(CutMessage(received_, total_));
+            throw HttpError(CutMessage(received_, total_), 0, received_ < total_);
     }
 
     void Begin()
@@ -237,6 +295,13 @@ private:
             return;
         begun_ = true;
         total_ = AnnouncedLength(reply_);
+        if (callbacks_.onReply) {
+            ReplyHead head;
+            head.status = StatusOf(reply_);
+            for (const auto& [name, value] : reply_.rawHeaderPairs())
+                head.headers.append({name, value});
+            callbacks_.onReply(head);
+        }
         if (callbacks_.onBegin)
             callbacks_.onBegin(total_);
     }
@@ -279,6 +344,7 @@ private:
     qint64 total_ = -1;
     qint64 received_ = 0;
     qint64 reportedProgress_ = -1;
+    QStringList sslErrors_;
     std::exception_ptr failure_;
 };
 
@@ -304,7 +370,7 @@ void HttpClient::SetHeader(const QByteArray& name, const QByteArray& value)
 
 QByteArray HttpClient::Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType)
 {
-    QNetworkRequest request = MakeRequest(url, headers_);
+    QNetworkRequest request = MakeRequest(url, headers_, {}, caCertificates_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     ReplyPtr reply(manager_->post(request, body));
     reply->setReadBufferSize(readBufferSize_);
@@ -317,9 +383,16 @@ QByteArray HttpClient::Post(const QUrl& url, const QByteArray& body, const QByte
     return DecodeReplyBody(raw, FinalHeader(*reply, "Content-Type"));
 }
 
-void HttpClient::Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks)
+void HttpClient::AddCaCertificates(const QList<QSslCertificate>& certificates)
 {
-    ReplyPtr reply(manager_->get(MakeRequest(url, headers_)));
+    caCertificates_ += certificates;
+}
+
+void HttpClient::Get(const QUrl& url, QIODevice& sink, const TransferCallbacks& callbacks,
+                     const GetOptions& options)
+{
+    const QNetworkRequest request = MakeRequest(url, headers_, options.headers, caCertificates_);
+    ReplyPtr reply(manager_->get(request));
     reply->setReadBufferSize(readBufferSize_);
     Transfer(*reply, sink, callbacks, timeout_, connectTimeout_, progressInterval_).Run();
 }
@@ -346,6 +419,18 @@ QByteArray DecodeReplyBody(const QByteArray& body, const QByteArray& contentType
                             .arg(QString::fromLatin1(charset)));
     const QString text = decoder.decode(body);
     return text.toUtf8();
+}
+
+QList<QSslCertificate> LoadCaFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw HttpError(
+            QStringLiteral(u"無法讀取憑證檔 (cannot read the CA file %1: %2)").arg(path, file.errorString()));
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty())
+        throw HttpError(QStringLiteral(u"憑證檔中沒有憑證 (no PEM certificate in %1)").arg(path));
+    return certificates;
 }
 
 } // namespace kx
