@@ -22,8 +22,9 @@ constexpr std::size_t kDecodedPages = 48;
 std::mutex liveMutex;
 QSet<QString>& LiveFiles()
 {
-    static QSet<QString> files;
-    return files;
+    // Never destroyed: the exit handler reads it after static objects are gone.
+    static auto* files = new QSet<QString>;
+    return *files;
 }
 
 void RemoveLiveFiles()
