@@ -45,9 +45,9 @@ int main(int argc, char** argv)
     if (!dir.isValid())
         Fail(QStringLiteral("no temporary folder"));
 
-    // Groups take room of their own: fewer records give about as many pages.
+    // With its group headers and footers the report holds about 10.5 records a page.
     Dataset rows;
-    LoadRows(rows, pages * kRowsPerPage * 2 / 3);
+    LoadRows(rows, pages * 21 / 2);
     Report report;
     BuildGroupedReport(report);
     report.BindDataset(QStringLiteral("T"), &rows);
