@@ -67,7 +67,7 @@ report::PreparedReport ListReport(int memos)
             band.objects.push_back(test::FPMemo(QStringLiteral("mmAmt%1").arg(c), 40 + c * 70, y, 66,
                                                 english.toString(value, 'f', 2), Qt::AlignRight, 66, amount));
         }
-        report.pages.back().bands.push_back(std::move(band));
+        report.pages.Edit(report.pages.size() - 1).bands.push_back(std::move(band));
     }
     return report;
 }

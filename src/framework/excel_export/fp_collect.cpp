@@ -80,7 +80,8 @@ const PreparedMemo* GetItemMemo(const PreparedReport& report, const TFPItem& ite
 {
     if (item.PageIndex < 0 || size_t(item.PageIndex) >= report.pages.size())
         return nullptr;
-    const auto& bands = report.pages[size_t(item.PageIndex)].bands;
+    const report::PageRef held = report.pages[size_t(item.PageIndex)];
+    const auto& bands = held->bands;
     if (item.BandIndex < 0 || size_t(item.BandIndex) >= bands.size())
         return nullptr;
     const auto& objects = bands[size_t(item.BandIndex)].objects;
@@ -109,14 +110,10 @@ std::vector<TBandRow> BandLines(const PreparedBand& band)
 std::vector<TFPItem> CollectItems(const PreparedReport& report, const TFPExcelOption& option)
 {
     std::vector<TFPItem> items;
-    size_t objects = 0;
-    for (const auto& page : report.pages)
-        for (const auto& band : page.bands)
-            objects += band.objects.size();
-    items.reserve(objects);
-    const double pageWidth = report.pages.empty() ? 0 : FPUnits(report.pages.front().paperSize.width());
+    const double pageWidth = report.pages.empty() ? 0 : FPUnits(report.pages.Paper(0).paperSize.width());
     for (size_t p = 0; p < report.pages.size(); ++p) {
-        const auto& bands = report.pages[p].bands;
+        const report::PageRef held = report.pages[p];
+        const auto& bands = held->bands;
         for (size_t b = 0; b < bands.size(); ++b) {
             const PreparedBand& band = bands[b];
             if (!PassesFilter(band, option))

@@ -222,6 +222,13 @@ QString DataExport(const report::PreparedReport& pages, const ExportRequest& r,
     return engine.FileName;
 }
 
+[[noreturn]] void ReportExportFailure(const Error& e)
+{
+    ShowNotice(QString());
+    ShowMsg(QStringLiteral("E"), QStringLiteral(u"報表轉檔失敗"), e.Message(), QStringLiteral("001"));
+    Abort();
+}
+
 } // namespace
 
 bool TFRPreview_f::PrepareForExport(report::PreparedReport& out)
@@ -303,9 +310,9 @@ QString TFRPreview_f::ExportRPT(int nClass, const QString& cFileType, bool bOpen
             break;
         }
     } catch (const report::ExportError& e) {
-        ShowNotice(QString());
-        ShowMsg(QStringLiteral("E"), QStringLiteral(u"報表轉檔失敗"), e.Message(), QStringLiteral("001"));
-        Abort();
+        ReportExportFailure(e);
+    } catch (const report::PageCacheError& e) {
+        ReportExportFailure(e); // the pages' cache file could not be read or written
     }
     AddExportLog(cFileType);
     return file;

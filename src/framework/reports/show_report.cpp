@@ -1,6 +1,7 @@
 #include "framework/reports/show_report.h"
 
 #include "framework/core/error_report.h"
+#include "framework/core/framework_settings.h"
 #include "framework/core/module_starter.h"
 #include "framework/core/msg_dialog.h"
 #include "framework/core/session.h"
@@ -17,6 +18,7 @@
 #include "platform/data/query.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/report_page.h"
+#include "platform/report/page_cache_settings.h"
 #include "platform/report/print/printer_list.h"
 #include "platform/widgets/data_controls/db_combo_box.h"
 
@@ -169,6 +171,27 @@ void ShowFRReport(report::Report& report, int mode, int)
     }
 }
 
+namespace {
+
+void ApplyPageCacheSettings()
+{
+    // The site's settings file may change the budget and the folder; the environment still wins.
+    report::PageCacheSettings settings = report::CurrentPageCacheSettings();
+    bool ok = false;
+    const double mb = FrameworkSetting("KX_REPORT_PAGE_CACHE_MB", QStringLiteral("Report/PageCacheMB"),
+                                       QString())
+                          .toDouble(&ok);
+    if (ok && mb >= 0)
+        settings.budgetBytes = qint64(mb * 1024 * 1024);
+    const QString folder = FrameworkSetting("KX_REPORT_PAGE_CACHE_DIR", QStringLiteral("Report/PageCacheDir"),
+                                            QString());
+    if (!folder.isEmpty())
+        settings.folder = folder;
+    report::SetPageCacheSettings(settings);
+}
+
+} // namespace
+
 void InstallReportOutput()
 {
     ErrorReportPreviewHook = ShowErrorReportInPreview;
@@ -176,6 +199,7 @@ void InstallReportOutput()
                      const QString& cRead, const QString& cComp) {
         RunModule(cProg, cMainFormType, cData, false, QString(), cComp, cRead);
     };
+    ApplyPageCacheSettings();
 }
 
 } // namespace kx

@@ -56,7 +56,7 @@ struct Ref {
         if (lines.empty())
             return;
         const double firstTop = lines[0].ExpY1;
-        const double w = FPUnits(report.pages[0].paperSize.width());
+        const double w = FPUnits(report.pages[0]->paperSize.width());
         for (size_t v = 0; v < band.objects.size(); ++v) {
             if (!std::holds_alternative<PreparedMemo>(band.objects[v]))
                 continue;
@@ -74,8 +74,8 @@ struct Ref {
     void Collect()
     {
         for (size_t p = 0; p < report.pages.size(); ++p) {
-            for (size_t b = 0; b < report.pages[p].bands.size(); ++b) {
-                const report::PreparedBand& band = report.pages[p].bands[b];
+            for (size_t b = 0; b < report.pages[p]->bands.size(); ++b) {
+                const report::PreparedBand& band = report.pages[p]->bands[b];
                 const bool pass = option.MasterData ? band.exportClass == report::TKXExportClass::ebcMaster
                                                     : band.exportClass != report::TKXExportClass::ebcDoNot;
                 if (!pass)

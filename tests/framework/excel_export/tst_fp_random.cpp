@@ -51,7 +51,7 @@ report::PreparedReport RandomReport(std::mt19937& rng)
     }
     report::PreparedReport report = FPReport(pages);
     if (pick(3) == 0)
-        report.pages[0].paperSize = QSizeF(297, 210);
+        report.pages.Edit(0).paperSize = QSizeF(297, 210);
     return report;
 }
 

@@ -254,10 +254,10 @@ private slots:
         const auto numbers = std::find_if(
             cases.begin(), cases.end(), [](const Case& c) { return c.name == std::string_view("numbers"); });
         report::PreparedReport report = numbers->report();
-        auto& memos = report.pages[0].bands[0].objects;
+        auto& memos = report.pages.Edit(0).bands[0].objects;
         std::get<report::PreparedMemo>(memos[0]).font = QFont(QStringLiteral("Noto Serif"));
         std::get<report::PreparedMemo>(memos[0]).font.setPointSizeF(12);
-        report.pages[0].bands[0].objects.push_back(
+        report.pages.Edit(0).bands[0].objects.push_back(
             FPBand(0, 0, {FPMemo("L", 0, 150, 60, "l1\r\nl2", C, 90)}).objects[0]);
         TExportFPEngine engine;
         engine.ExcelOption.WrapText = true;

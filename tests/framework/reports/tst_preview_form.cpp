@@ -322,7 +322,7 @@ private slots:
             QFile::remove(old.absoluteFilePath());
         WhenPreview(Prepared, [&](TFRPreview_f* f) {
             shownId = CurrentReportId;
-            for (const auto& band : f->Prepared().pages.at(0).bands)
+            for (const auto& band : f->Prepared().pages.at(0)->bands)
                 for (const auto& object : band.objects)
                     if (const auto* memo = std::get_if<report::PreparedMemo>(&object);
                         memo && memo->name == u"mmERROR") {

@@ -96,7 +96,7 @@ private slots:
     void fax_mode_is_black_and_white_at_600_dpi_and_lengthens_wide_pages()
     {
         PreparedReport report = SampleReport(2);
-        PreparedPage& wide = report.pages[1];
+        PreparedPage& wide = report.pages.Edit(1);
         wide.landscape = true;
         wide.paperSize = QSizeF(297, 210);
         ImageExportOptions options;

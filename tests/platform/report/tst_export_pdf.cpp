@@ -77,7 +77,7 @@ private slots:
     void takes_each_page_size_and_orientation()
     {
         PreparedReport report = SampleReport(2);
-        PreparedPage& wide = report.pages[1];
+        PreparedPage& wide = report.pages.Edit(1);
         wide.paperCode = 256;
         wide.landscape = true;
         wide.paperSize = QSizeF(250, 120);
@@ -100,8 +100,8 @@ private slots:
         const QString line = QStringLiteral(u"中華民國113年 長度 第1頁／共2頁 ～ 龜 見 不 ‧ 王小明");
         PreparedReport report;
         report.pages.push_back(PreparedPage{});
-        report.pages[0].bands.emplace_back();
-        report.pages[0].bands[0].objects.push_back(
+        report.pages.Edit(0).bands.emplace_back();
+        report.pages.Edit(0).bands[0].objects.push_back(
             Memo(QStringLiteral("Line"), QRectF(10, 10, 190, 10), line));
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("cjk.pdf")));
         const QString text = QString::fromUtf8(
@@ -121,12 +121,12 @@ private slots:
         for (qsizetype line = 0; line < lines.size(); ++line) {
             if (line % 60 == 0) {
                 report.pages.push_back(PreparedPage{});
-                report.pages.back().bands.emplace_back();
+                report.pages.Edit(report.pages.size() - 1).bands.emplace_back();
             }
             PreparedMemo memo = Memo(QStringLiteral("L%1").arg(line),
                                      QRectF(5, 5 + (line % 60) * 4.7, 200, 4.5), lines[line]);
             memo.font.setPointSizeF(7);
-            report.pages.back().bands.back().objects.push_back(memo);
+            report.pages.Edit(report.pages.size() - 1).bands.back().objects.push_back(memo);
         }
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("big5.pdf")));
         const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);

@@ -85,8 +85,8 @@ private slots:
     void positional_places_every_memo_in_a_frame()
     {
         PreparedReport report = SampleReport(3);
-        report.pages[2].landscape = true;
-        report.pages[2].paperSize = QSizeF(297, 210);
+        report.pages.Edit(2).landscape = true;
+        report.pages.Edit(2).paperSize = QSizeF(297, 210);
         const QString written = ExportRtf(report, QStringLiteral("1,3"), Path(QStringLiteral("FRWord1")));
         QCOMPARE(written, Path(QStringLiteral("FRWord1.rtf")));
         const QByteArray rtf = ReadAll(written);
@@ -172,7 +172,8 @@ private slots:
             QSKIP("LibreOffice Writer (soffice) is not installed");
         QFETCH(int, encoding);
         PreparedReport report = SampleReport(3);
-        for (PreparedPage& page : report.pages) {
+        for (size_t k = 0; k < report.pages.size(); ++k) {
+            PreparedPage& page = report.pages.Edit(k);
             std::get<PreparedMemo>(page.bands[0].objects[0]).font.setFamily(QStringLiteral(u"新細明體"));
             // A last line that ends right at the printable bottom, as page footers do.
             page.bands.back().objects.push_back(Memo(QStringLiteral("Printed"), QRectF(10, 281, 80, 6),

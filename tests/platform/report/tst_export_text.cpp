@@ -218,10 +218,10 @@ private slots:
     void html_prints_on_the_paper_size_with_fallback_fonts()
     {
         PreparedReport report = SampleReport(3);
-        report.pages[2].paperSize = QSizeF(297, 210);
+        report.pages.Edit(2).paperSize = QSizeF(297, 210);
         PreparedMemo ming = Memo(QStringLiteral("Ming"), QRectF(10, 40, 50, 6), QStringLiteral(u"明細"));
         ming.font.setFamily(QStringLiteral(u"細明體"));
-        report.pages[0].bands[0].objects.push_back(ming);
+        report.pages.Edit(0).bands[0].objects.push_back(ming);
         const QString html = ReportHtml(report, {0, 1, 2});
         // The printed page is the report's paper, without the browser's margins, so nothing is cut.
         QVERIFY(html.contains(QStringLiteral("@page{size:210.00mm 297.00mm;margin:0}")));

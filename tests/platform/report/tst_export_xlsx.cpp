@@ -167,7 +167,8 @@ private slots:
     {
         PreparedReport report;
         report.pages = {PreparedPage{}, PreparedPage{}};
-        for (PreparedPage& page : report.pages) {
+        for (size_t k = 0; k < report.pages.size(); ++k) {
+            PreparedPage& page = report.pages.Edit(k);
             page.bands.emplace_back();
             auto& objects = page.bands.back().objects;
             objects.push_back(Memo(QStringLiteral("Wide"), QRectF(10, 10, 100, 5), QStringLiteral("wide")));
@@ -213,11 +214,11 @@ private slots:
         // below its last memo gives no rows.
         PreparedReport report;
         report.pages.push_back(PreparedPage{});
-        report.pages[0].paperSize = QSizeF(210, 300000);
-        report.pages[0].bands.emplace_back();
-        report.pages[0].bands[0].objects.push_back(
+        report.pages.Edit(0).paperSize = QSizeF(210, 300000);
+        report.pages.Edit(0).bands.emplace_back();
+        report.pages.Edit(0).bands[0].objects.push_back(
             Memo(QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("a")));
-        report.pages[0].bands[0].objects.push_back(
+        report.pages.Edit(0).bands[0].objects.push_back(
             Memo(QStringLiteral("B"), QRectF(10, 400, 50, 5), QStringLiteral("b")));
         const XlsxLayout layout = LayoutSheet(report, {0});
         QVERIFY2(layout.rowHeightsMm.size() <= 6, qPrintable(QString::number(layout.rowHeightsMm.size())));
@@ -227,7 +228,7 @@ private slots:
     void writes_texts_numbers_and_merges_by_position()
     {
         PreparedReport report = SampleReport(3);
-        report.pages[1].bands[1].objects.push_back(NumberMemo(
+        report.pages.Edit(1).bands[1].objects.push_back(NumberMemo(
             QRectF(150, 36, 50, 6), QStringLiteral(u"合計: 99.00"), 99.0, QStringLiteral("%2.2f")));
         const QString written = ExportXlsx(report, QStringLiteral("1-2"), Path(QStringLiteral("FRExcel1")));
         QCOMPARE(written, Path(QStringLiteral("FRExcel1.xlsx")));
@@ -271,9 +272,9 @@ private slots:
     void page_settings_and_pictures()
     {
         PreparedReport report = SampleReport(1);
-        report.pages[0].landscape = true;
-        report.pages[0].paperSize = QSizeF(297, 210);
-        report.pages[0].leftMargin = 25.4;
+        report.pages.Edit(0).landscape = true;
+        report.pages.Edit(0).paperSize = QSizeF(297, 210);
+        report.pages.Edit(0).leftMargin = 25.4;
         XlsxExportOptions options;
         options.zoom = 75;
         const QString written = ExportXlsx(report, QString(), Path(QStringLiteral("settings.xlsx")), options);
@@ -313,8 +314,8 @@ private slots:
         PreparedReport report;
         report.name = QStringLiteral("Faithful");
         report.pages.push_back(PreparedPage{});
-        report.pages[0].bands.emplace_back();
-        auto& objects = report.pages[0].bands[0].objects;
+        report.pages.Edit(0).bands.emplace_back();
+        auto& objects = report.pages.Edit(0).bands[0].objects;
         // A centred title over the whole width with the page number at its right end.
         PreparedMemo title = Memo(QStringLiteral("Title"), QRectF(10, 10, 190, 8), QStringLiteral(u"銷貨單"));
         title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -394,8 +395,8 @@ private slots:
     void custom_paper_keeps_the_printer_default()
     {
         PreparedReport report = SampleReport(1);
-        report.pages[0].paperCode = 256;
-        report.pages[0].paperSize = QSizeF(240, 140);
+        report.pages.Edit(0).paperCode = 256;
+        report.pages.Edit(0).paperSize = QSizeF(240, 140);
         const QByteArray xml = Unzip(ExportXlsx(report, QString(), Path(QStringLiteral("custom.xlsx"))),
                                      QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(!xml.contains("paperSize="));

@@ -175,7 +175,7 @@ void TestReportEngine::masterDetailAcrossPages()
     }
 
     // The first order starts right under the header; memo positions are on the paper.
-    const PreparedBand& firstOrder = out.pages[0].bands[1];
+    const PreparedBand& firstOrder = out.pages[0]->bands[1];
     QCOMPARE(firstOrder.name, QStringLiteral("MasterData1"));
     QCOMPARE(firstOrder.dataRow, 1);
     QCOMPARE(MemoIn(firstOrder, QStringLiteral("mmNo"))->rect, QRectF(kLeft, kTop + 20, 30, 6));
@@ -491,7 +491,7 @@ void TestReportEngine::viewsAlignInTheirBand()
     PreparedReport out;
     ReportEngine engine(report);
     QVERIFY(engine.Prepare(out));
-    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const PreparedBand& band = out.pages.at(0)->bands.at(0);
     QCOMPARE(band.rect, QRectF(20, 10, 180, 20));
     const QPointF origin = band.rect.topLeft();
     QCOMPARE(MemoIn(band, QStringLiteral("mmTitle"))->rect.translated(-origin), expected);
@@ -533,7 +533,7 @@ void TestReportEngine::bottomAndClientFollowAStretchedBand()
     PreparedReport out;
     ReportEngine engine(report);
     QVERIFY(engine.Prepare(out));
-    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const PreparedBand& band = out.pages.at(0)->bands.at(0);
     const double height = band.rect.height();
     QVERIFY2(height > 15, qPrintable(QString::number(height)));
     QCOMPARE(height, MemoIn(band, QStringLiteral("mmNote"))->rect.height());
@@ -574,7 +574,7 @@ function shBoxOnAfterPrint(Sender) { Sender.Width = 10; }
     PreparedReport out;
     ReportEngine engine(report);
     QVERIFY(engine.Prepare(out));
-    const PreparedBand& band = out.pages.at(0).bands.at(0);
+    const PreparedBand& band = out.pages.at(0)->bands.at(0);
     const QPointF origin = band.rect.topLeft();
     const auto* drawn = std::get_if<PreparedLine>(&band.objects.at(0));
     QVERIFY(drawn);

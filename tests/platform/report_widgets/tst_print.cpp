@@ -172,7 +172,7 @@ void PrintTest::laysOutPrintModes()
     const QSizeF a4(210, 297), a5(148, 210);
 
     // Default: every page on its own paper, landscape kept.
-    report.pages[1] = LandscapePage(2);
+    report.pages.Edit(1) = LandscapePage(2);
     std::vector<Sheet> sheets = LayoutSheets(report, {0, 1}, PrintMode::Default, 11, a5);
     QCOMPARE(int(sheets.size()), 2);
     QCOMPARE(sheets[1].paperMm, QSizeF(297, 210));
@@ -187,8 +187,8 @@ void PrintTest::laysOutPrintModes()
 
     // Split: a 420 x 297 page cut into two portrait A4 pieces, left then right.
     PreparedReport big = test::SampleReport(1, 2);
-    big.pages[0].paperSize = QSizeF(420, 297);
-    big.pages[0].landscape = false;
+    big.pages.Edit(0).paperSize = QSizeF(420, 297);
+    big.pages.Edit(0).landscape = false;
     sheets = LayoutSheets(big, {0}, PrintMode::Split, 9, a4);
     QCOMPARE(int(sheets.size()), 2);
     QCOMPARE(sheets[0].placements[0].sourceMm, QRectF(0, 0, 210, 297));
@@ -197,9 +197,9 @@ void PrintTest::laysOutPrintModes()
 
     // Join: half-height pages two to a sheet; a page too big for the paper gets its own.
     PreparedReport slips = test::SampleReport(4, 2);
-    for (PreparedPage& page : slips.pages)
-        page.paperSize = QSizeF(210, 148);
-    slips.pages[2].paperSize = QSizeF(210, 297);
+    for (size_t k = 0; k < slips.pages.size(); ++k)
+        slips.pages.Edit(k).paperSize = QSizeF(210, 148);
+    slips.pages.Edit(2).paperSize = QSizeF(210, 297);
     sheets = LayoutSheets(slips, {0, 1, 2, 3}, PrintMode::Join, 9, a4);
     QCOMPARE(int(sheets.size()), 3);
     QCOMPARE(int(sheets[0].placements.size()), 2);
@@ -258,9 +258,9 @@ void PrintTest::printsSelectionInOrderToPdf()
 void PrintTest::printsEachPageOnItsPaper()
 {
     PreparedReport report = test::SampleReport(3, 3);
-    report.pages[1] = LandscapePage(2);
-    report.pages[2].paperCode = 1;
-    report.pages[2].paperSize = QSizeF(215.9, 279.4);
+    report.pages.Edit(1) = LandscapePage(2);
+    report.pages.Edit(2).paperCode = 1;
+    report.pages.Edit(2).paperSize = QSizeF(215.9, 279.4);
     const QString pdf = dir_.filePath(QStringLiteral("papers.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -292,8 +292,8 @@ void PrintTest::printModesUseChosenPaper()
 
     // Split: each half of a wide page on its own A4 sheet, with only that half's texts.
     PreparedReport wide = test::SampleReport(1, 1);
-    wide.pages[0].paperSize = QSizeF(420, 297);
-    wide.pages[0].bands[1].objects.push_back(
+    wide.pages.Edit(0).paperSize = QSizeF(420, 297);
+    wide.pages.Edit(0).bands[1].objects.push_back(
         test::SampleMemo(QStringLiteral("mmRight"), QStringLiteral("Right half"), QRectF(300, 30, 80, 10)));
     options.printMode = PrintMode::Split;
     options.printOnPaper = 9;

@@ -129,7 +129,7 @@ void TestReportEngineDemo::salesOrdersFromTheDemoDatabase()
     QCOMPARE(Memo(prepared, QStringLiteral("mmGrandTotal"))->text, QStringLiteral(u"總計：30,100.00"));
     QCOMPARE(Memo(prepared, QStringLiteral("mmOrderCount"))->text, QStringLiteral(u"共 2 筆訂單"));
     bool logo = false;
-    for (const PreparedObject& object : prepared.pages[0].bands[0].objects)
+    for (const PreparedObject& object : prepared.pages[0]->bands[0].objects)
         if (const auto* picture = std::get_if<PreparedPicture>(&object))
             logo = picture->name == QStringLiteral("imgLogo") && picture->image.width() == 64;
     QVERIFY(logo);

@@ -92,6 +92,7 @@ bool ReportEngine::PrepareRun(PreparedReport& out, const PrepareOptions& options
     try {
         if (UsesTotalPages(report_)) {
             PreparedReport counting;
+            counting.pages.SetCountOnly(true);
             run = RunValues{};
             run.finalPass = false;
             Preparation(report_, *script_, counting, {}).Run();

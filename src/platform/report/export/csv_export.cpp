@@ -80,7 +80,7 @@ QString ExportCsv(const PreparedReport& report, const QString& pageRange, const 
     const QString target = ExportTarget(fileName, QStringLiteral("csv"));
     std::vector<std::vector<TextRow>> rowsByPage;
     for (int page : pages)
-        rowsByPage.push_back(TextRowsOf(report.pages[size_t(page)]));
+        rowsByPage.push_back(TextRowsOf(*report.pages[size_t(page)]));
     const std::vector<double> edges = ColumnEdges(rowsByPage, options.columnToleranceMm);
 
     QString csv;

@@ -63,7 +63,7 @@ QString PageRules(const PreparedReport& report, const std::vector<int>& pages, Q
 {
     QString rules;
     for (int index : pages) {
-        const QString key = PaperSizeCss(report.pages[size_t(index)].paperSize);
+        const QString key = PaperSizeCss(report.pages.Paper(size_t(index)).paperSize);
         if (names.contains(key))
             continue;
         const QString name = QStringLiteral("paper%1").arg(names.size() + 1);
@@ -197,8 +197,8 @@ QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages,
             .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm),
                  Mm(kMemoGapXMm), pageRules);
     for (int page : pages)
-        html += PageHtml(report.pages[size_t(page)], page + 1,
-                         pageNames.value(PaperSizeCss(report.pages[size_t(page)].paperSize)), options);
+        html += PageHtml(*report.pages[size_t(page)], page + 1,
+                         pageNames.value(PaperSizeCss(report.pages.Paper(size_t(page)).paperSize)), options);
     return html + QStringLiteral("</body>\n</html>\n");
 }
 

@@ -116,7 +116,7 @@ QStringList ExportImages(const PreparedReport& report, const QString& pageRange,
     try {
         for (size_t i = 0; i < pages.size(); ++i) {
             const QString target = ImagePageFileName(fileName, int(i) + 1, options.format);
-            WriteExportFile(target, Encode(PageImage(report.pages[size_t(pages[i])], options), options));
+            WriteExportFile(target, Encode(PageImage(*report.pages[size_t(pages[i])], options), options));
             written << target;
         }
     } catch (const ExportError&) {

@@ -9,12 +9,14 @@
 #include "platform/report/export/pdf_text_map.h"
 #include "platform/report/render/page_renderer.h"
 
-#include <QBuffer>
+#include <QFile>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -47,14 +49,35 @@ QPageLayout LayoutOf(const PreparedPage& page)
     return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
 }
 
-QList<QPair<QString, QFont>> TextsOf(const PreparedReport& report, const std::vector<int>& pages)
-{
-    QList<QPair<QString, QFont>> texts;
-    for (int index : pages)
-        for (const PreparedMemo* memo : MemosOf(report.pages[size_t(index)]))
-            texts.append({memo->text, memo->font});
-    return texts;
-}
+// The characters drawn in each face, gathered page by page so that no page has to stay.
+class DrawnTexts {
+public:
+    void Add(const PreparedPage& page)
+    {
+        for (const PreparedMemo* memo : MemosOf(page)) {
+            QFont face = memo->font;
+            face.setPointSize(12);
+            auto& entry = byFace_[face.key()];
+            entry.first = face;
+            for (char32_t c : memo->text.toUcs4())
+                entry.second.insert(c);
+        }
+    }
+    QList<QPair<QString, QFont>> Texts() const
+    {
+        QList<QPair<QString, QFont>> texts;
+        for (const auto& [face, characters] : byFace_) {
+            QString all;
+            for (char32_t c : characters)
+                all += QString::fromUcs4(&c, 1);
+            texts.append({all, face});
+        }
+        return texts;
+    }
+
+private:
+    QHash<QString, QPair<QFont, QSet<char32_t>>> byFace_;
+};
 
 // An owner password nobody knows: with no owner password set, the user password must not give
 // the owner's rights.
@@ -68,15 +91,13 @@ QByteArray RandomOwnerPassword()
 // The second pass over the written PDF through qpdf: repaired text maps, and AES-256 encryption
 // when a user password is given. The user may read, print and copy; changing the document
 // takes the owner password.
-QByteArray FinishPdf(const QByteArray& pdf, const TextMap& drawn, const QString& userPassword,
-                     const QString& ownerPassword)
+void FinishPdf(const QString& written, const QString& finished, const TextMap& drawn,
+               const QString& userPassword, const QString& ownerPassword)
 {
     const bool fixText = NeedsTextMapFix(drawn);
-    if (!fixText && userPassword.isEmpty())
-        return pdf;
     try {
         QPDF document;
-        document.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
+        document.processFile(QFile::encodeName(written).constData());
         if (fixText) {
             for (QPDFObjectHandle& object : document.getAllObjects()) {
                 if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font"))
@@ -93,8 +114,7 @@ QByteArray FinishPdf(const QByteArray& pdf, const TextMap& drawn, const QString&
                                           QPDFObjectHandle::newNull());
             }
         }
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
+        QPDFWriter writer(document, QFile::encodeName(finished).constData());
         writer.setCompressStreams(true);
         if (!userPassword.isEmpty()) {
             const QByteArray user = userPassword.toUtf8();
@@ -105,8 +125,6 @@ QByteArray FinishPdf(const QByteArray& pdf, const TextMap& drawn, const QString&
                                              /*encrypt metadata*/ true);
         }
         writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
     } catch (const std::exception& error) {
         throw ExportError(QStringLiteral(u"PDF 檔處理失敗: %1").arg(QString::fromLocal8Bit(error.what())));
     }
@@ -120,32 +138,44 @@ QString ExportPdf(const PreparedReport& report, const QString& pageRange, const 
     const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
     const QString target = ExportTarget(fileName, QStringLiteral("pdf"));
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // Pages go to the file as they are drawn; only the fonts' glyphs stay for the end.
+    StagedFile written(target);
+    DrawnTexts drawn;
     {
-        QPdfWriter writer(&buffer);
+        QFile file(written.Path());
+        if (!file.open(QIODevice::WriteOnly))
+            throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(target, file.errorString()));
+        QPdfWriter writer(&file);
         writer.setResolution(options.resolution);
         writer.setTitle(options.title.isEmpty() ? report.name : options.title);
         writer.setCreator(QStringLiteral("KX"));
-        writer.setPageLayout(LayoutOf(report.pages[size_t(pages.front())]));
+        writer.setPageLayout(LayoutOf(report.pages.Paper(size_t(pages.front()))));
         QPainter painter;
         if (!painter.begin(&writer))
             throw ExportError(QStringLiteral(u"無法產生 PDF 檔 %1").arg(target));
         for (size_t i = 0; i < pages.size(); ++i) {
-            const PreparedPage& page = report.pages[size_t(pages[i])];
+            const PageRef page = report.pages[size_t(pages[i])];
             if (i > 0) {
-                writer.setPageLayout(LayoutOf(page));
+                writer.setPageLayout(LayoutOf(*page));
                 writer.newPage();
             }
             const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
-            RenderPage(painter, page, QRectF(QPointF(0, 0), QSizeF(paint.size())),
+            RenderPage(painter, *page, QRectF(QPointF(0, 0), QSizeF(paint.size())),
                        RenderOptions{.paperBackground = false});
+            drawn.Add(*page);
         }
         painter.end();
+        if (file.error() != QFileDevice::NoError || !file.flush())
+            throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(target, file.errorString()));
     }
-    const QByteArray pdf = FinishPdf(buffer.data(), TextMapOf(TextsOf(report, pages)), options.userPassword,
-                                     options.ownerPassword);
-    WriteExportFile(target, pdf);
+    const TextMap map = TextMapOf(drawn.Texts());
+    if (!NeedsTextMapFix(map) && options.userPassword.isEmpty()) {
+        written.Commit();
+        return target;
+    }
+    StagedFile finished(target);
+    FinishPdf(written.Path(), finished.Path(), map, options.userPassword, options.ownerPassword);
+    finished.Commit();
     return target;
 }
 

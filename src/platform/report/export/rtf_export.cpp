@@ -286,13 +286,14 @@ QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages
     QByteArray body;
     int shapeId = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
-        const PreparedPage& page = report.pages[size_t(pages[i])];
+        const PageRef held = report.pages[size_t(pages[i])];
+        const PreparedPage& page = *held;
         body += SectionStart(page, i == 0);
         body += options.encoding == RtfEncoding::PositionalAccuracy
             ? PositionalPage(page, shapeId, tables)
             : FlowingPage(page, options, shapeId, tables);
     }
-    const PreparedPage& first = report.pages[size_t(pages.front())];
+    const PreparedPage& first = report.pages.Paper(size_t(pages.front()));
     QByteArray document = "{\\rtf1\\ansi\\ansicpg950\\deff0\\uc1\n" + tables.FontTable() + '\n'
         + tables.ColorTable() + '\n';
     if (!report.name.isEmpty())

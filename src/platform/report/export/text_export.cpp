@@ -66,7 +66,7 @@ QString ExportText(const PreparedReport& report, const QString& pageRange, const
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && options.pageBreaks)
             text += QLatin1Char('\f');
-        for (const QString& line : PageTextLines(report.pages[size_t(pages[i])], options))
+        for (const QString& line : PageTextLines(*report.pages[size_t(pages[i])], options))
             text += line + options.lineEnd;
     }
     QByteArray data = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();

@@ -343,7 +343,7 @@ QString ExportXlsx(const PreparedReport& report, const QString& pageRange, const
     pictureData.reserve(layout.pictures.size());
     for (const XlsxPicture& picture : layout.pictures)
         InsertPicture(sheet, picture, pictureData, target);
-    PageSettings(sheet, report.pages[size_t(pages.front())], layout, options.zoom);
+    PageSettings(sheet, report.pages.Paper(size_t(pages.front())), layout, options.zoom);
 
     guard.release();
     Check(workbook_close(workbook), target);

@@ -132,7 +132,8 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
     double pageTop = 0, right = 0, lastPageBottom = 0;
     TextMeasure measure;
     for (int index : pages) {
-        const PreparedPage& page = report.pages[size_t(index)];
+        const PageRef held = report.pages[size_t(index)];
+        const PreparedPage& page = *held;
         const double height = std::max(1.0, page.paperSize.height() - page.topMargin - page.bottomMargin);
         pageTops.push_back(pageTop);
         ys.push_back(pageTop);

@@ -23,7 +23,7 @@ void PageStrip::Layout(const PreparedReport& report, double pixelsPerMm, int col
 void PageStrip::Append(const PreparedReport& report)
 {
     for (std::size_t i = slots_.size(); i < report.pages.size(); ++i) {
-        const QSizeF mm = report.pages[i].paperSize;
+        const QSizeF mm = report.pages.Paper(i).paperSize;
         const QSize size(std::max(1, int(std::lround(mm.width() * pixelsPerMm_))),
                          std::max(1, int(std::lround(mm.height() * pixelsPerMm_))));
         const int index = int(slots_.size());

@@ -182,7 +182,7 @@ void PageView::ApplyFittingZoom()
     // slack keeps rounding from asking for one all the same.
     const QSize view = maximumViewportSize();
     const QSizeF room(view.width() - 2 * PageStrip::kGap - 1, view.height() - 2 * PageStrip::kGap - 1);
-    const QSizeF paper = report_->pages[index].paperSize;
+    const QSizeF paper = report_->pages.Paper(size_t(index)).paperSize;
     const double zoom = FittingZoom(mode_, paper, room, logicalDpiX() / kMmPerInch);
     if (zoom <= 0)
         return;
@@ -271,7 +271,7 @@ void PageView::paintEvent(QPaintEvent* event)
         RenderOptions options;
         if (highlight_.page == i)
             options.highlight = MemoAt(*report_, highlight_);
-        RenderPage(painter, report_->pages[i], page, options);
+        RenderPage(painter, *report_->pages[size_t(i)], page, options);
     }
 }
 

@@ -60,7 +60,7 @@ public:
         if (role == Qt::DecorationRole)
             return Picture(index.row());
         if (role == Qt::SizeHintRole)
-            return ThumbSize(report_->pages[index.row()])
+            return ThumbSize(report_->pages.Paper(size_t(index.row())))
                 + QSize(2 * kPadding, 2 * kPadding + kCaptionHeight);
         return {};
     }
@@ -70,7 +70,8 @@ private:
     {
         if (const QPixmap* cached = pictures_.object(row))
             return *cached;
-        const PreparedPage& page = report_->pages[row];
+        const PageRef held = report_->pages[size_t(row)];
+        const PreparedPage& page = *held;
         const QSize size = ThumbSize(page);
         QPixmap picture(size);
         picture.fill(Qt::white);

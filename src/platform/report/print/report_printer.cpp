@@ -58,7 +58,8 @@ QPrinter::DuplexMode PrinterDuplex(DuplexMode duplex)
 void DrawSheet(QPainter& painter, const PreparedReport& report, const Sheet& sheet, double dotsPerMm)
 {
     for (const SheetPlacement& placement : sheet.placements) {
-        const PreparedPage& page = report.pages[placement.page];
+        const PageRef held = report.pages[size_t(placement.page)];
+        const PreparedPage& page = *held;
         // The whole page, placed so that its source part falls on the target; the clip keeps the rest off.
         const double sx = placement.targetMm.width() / placement.sourceMm.width();
         const double sy = placement.targetMm.height() / placement.sourceMm.height();

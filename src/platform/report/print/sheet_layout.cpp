@@ -68,7 +68,7 @@ std::vector<Sheet> LayoutSheets(const PreparedReport& report, const std::vector<
     for (int index : pages) {
         if (index < 0 || index >= int(report.pages.size()))
             continue;
-        const PreparedPage& page = report.pages[index];
+        const PreparedPage& page = report.pages.Paper(size_t(index));
         if (mode == PrintMode::Default || !paperChosen) {
             sheets.push_back(OwnPaper(page, index));
             continue;
