@@ -6,6 +6,7 @@
 #include "framework/change_log/change_document.h"
 #include "framework/change_log/db_log.h"
 #include "framework/change_log/log_lookups.h"
+#include "framework/core/session.h"
 #include "fuzz_input.h"
 #include "platform/base/error.h"
 #include "platform/data/connection.h"
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const QString path = kx::fuzz::ScratchDir() + QStringLiteral("/demo.db");
     kx::CreateDemoDatabase(path, true);
     demo = new kx::Connection(QStringLiteral("sqlite:") + path);
+    // Lookups read the session's connection, as in a running module.
+    kx::xDB = demo;
+    kx::CompCode = QStringLiteral("001");
     definition = new kx::TDBLog;
     definition->Init(QStringLiteral("HVED"), 1, true);
     return 0;
