@@ -40,14 +40,11 @@ public:
     }
 };
 
-QJSEngine* engine = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kx::fuzz::EnsureApplication();
-    engine = new QJSEngine;
     return 0;
 }
 
@@ -67,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Scope scope;
     try {
         const kx::report::TranslatedExpression translated = kx::report::TranslateExpression(source, scope);
-        // Wrapped in a function that is never called: only its syntax is checked.
-        const QJSValue check = engine->evaluate(QStringLiteral("(function(){ return (") + translated.js
-                                                + QStringLiteral("); })"));
+        // Wrapped in a function that is never called: only its syntax is checked. A fresh engine
+        // each time: one engine's garbage-collected heap would grow from input to input.
+        QJSEngine engine;
+        const QJSValue check = engine.evaluate(QStringLiteral("(function(){ return (") + translated.js
+                                               + QStringLiteral("); })"));
         if (check.isError() && check.property(QStringLiteral("name")).toString() == u"SyntaxError") {
             std::fprintf(stderr, "%s\n-> %s\n", qPrintable(source), qPrintable(translated.js));
             kx::fuzz::Fail("a translated expression is no JavaScript");
