@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Source lists are explicit: every .cpp below src/, tests/ and bench/ must be named in the
+# Source lists are explicit: every .cpp below src/, tests/, bench/ and fuzz/ must be named in the
 # CMakeLists.txt of its folder or of a folder above it, or it would silently not be built.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ while IFS= read -r file; do
       found=1
       break
     fi
-    [ "$dir" = "." ] || [ "$dir" = "src" ] || [ "$dir" = "tests" ] || [ "$dir" = "bench" ] && break
+    [ "$dir" = "." ] || [ "$dir" = "src" ] || [ "$dir" = "tests" ] || [ "$dir" = "bench" ] || [ "$dir" = "fuzz" ] && break
     rel="$(basename "$dir")/$rel"
     dir=$(dirname "$dir")
   done
@@ -22,6 +22,6 @@ while IFS= read -r file; do
     echo "not in any source list: $file"
     missing=$((missing + 1))
   fi
-done < <(find src tests bench -name '*.cpp' | sort)
+done < <(find src tests bench fuzz -name '*.cpp' | sort)
 [ $missing -eq 0 ] && echo "every source file is listed"
 exit $missing

@@ -27,16 +27,6 @@ namespace kx {
 
 namespace {
 
-QStringList Lines(const QString& text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(breaks);
-    // A trailing line break ends the last line; it starts no empty one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // Program files and tool executables need their execute bit on POSIX.
 bool LooksExecutable(const QString& name)
 {
@@ -91,6 +81,25 @@ QString FormatSize(qint64 Count)
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return QStringLiteral("%1 MB").arg(locale.toString(static_cast<double>(kb) / 1024.0, 'f', 2));
+}
+
+QStringList DownloadListLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QUrl DownloadAddress(const QString& address, const QString& name)
+{
+    if (!IsPlainFileName(name))
+        throw DownloadError(QStringLiteral(u"檔名不可含路徑 (") + name + u')');
+    const QUrl url(EncodeUrl(address), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw DownloadError(QStringLiteral(u"下載位址無效 (") + address + u')');
+    return url;
 }
 
 bool IsPlainFileName(const QString& name)
@@ -174,11 +183,7 @@ void TFileDL_f::ShowRetry(const RetryNotice& notice)
 
 void TFileDL_f::DownloadOne(HttpClient& client, const QString& address, const QString& name)
 {
-    if (!IsPlainFileName(name))
-        throw DownloadError(QStringLiteral(u"檔名不可含路徑 (") + name + u')');
-    const QUrl url(EncodeUrl(address), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        throw DownloadError(QStringLiteral(u"下載位址無效 (") + address + u')');
+    const QUrl url = DownloadAddress(address, name);
     const QString target = Prefix + name;
     TransferCallbacks callbacks;
     callbacks.onBegin = [this](qint64 total) { IdHTTP1WorkBegin(total); };
@@ -233,8 +238,8 @@ bool DownloadFiles(const QString& Urls, const QString& Names, const QString& Fol
     TFileDL_f dialog(settings, AppMainWindow());
     dialog.Expected = expected;
     dialog.Prefix = Folder + QDir::separator();
-    dialog.Urls = Lines(Urls);
-    dialog.Names = Lines(Names);
+    dialog.Urls = DownloadListLines(Urls);
+    dialog.Names = DownloadListLines(Names);
     dialog.lbMsg->clear();
     dialog.Tag = 0;
     dialog.exec();

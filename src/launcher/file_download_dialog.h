@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QUrl>
 
 class QLabel;
 class QProgressBar;
@@ -21,6 +22,14 @@ QString FormatSize(qint64 Count);
 
 // True for a plain file name: no folder part, no "..", no drive, not absolute.
 bool IsPlainFileName(const QString& name);
+
+// The lines of a download list (addresses or names, one a line); a trailing break ends the
+// last line and starts no empty one.
+QStringList DownloadListLines(const QString& text);
+
+// The address one entry of the list is fetched from. Throws DownloadError when the name has a
+// folder part or the address is no absolute URL.
+QUrl DownloadAddress(const QString& address, const QString& name);
 
 class TFileDL_f : public QDialog {
     Q_OBJECT

@@ -59,6 +59,8 @@ const JsonNode* JsonNode::Find(const QString& name) const
 
 namespace {
 
+constexpr int kMaxJsonDepth = 512;
+
 void WriteString(const QString& text, QString& out)
 {
     out += QLatin1Char('"');
@@ -215,6 +217,11 @@ private:
         if (pos_ >= text_.size())
             Fail(QStringLiteral("unexpected end"));
         const QChar c = text_[pos_];
+        // Each level of nesting is a level of recursion: a broken or hostile text must not
+        // overflow the stack. Change documents nest four levels deep.
+        if ((c == QLatin1Char('{') || c == QLatin1Char('[')) && depth_ >= kMaxJsonDepth)
+            Fail(QStringLiteral("nested deeper than %1 levels").arg(kMaxJsonDepth));
+        const DepthGuard guard(depth_);
         if (c == QLatin1Char('{')) {
             ++pos_;
             JsonNode object = JsonNode::Object();
@@ -259,8 +266,15 @@ private:
         return JsonNode::Number(text_.mid(start, pos_ - start));
     }
 
+    struct DepthGuard {
+        explicit DepthGuard(int& depth) : depth_(++depth) { }
+        ~DepthGuard() { --depth_; }
+        int& depth_;
+    };
+
     const QString& text_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/core/session.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace kx {
 
@@ -48,9 +49,12 @@ std::optional<QDate> ParseDate(const QString& text, const QString& format)
         const int v = match.captured(i + 1).toInt();
         (order[i] == u'y' ? y : order[i] == u'm' ? m : d) = v;
     }
-    if (IsEraFormat(format))
+    if (IsEraFormat(format)) {
+        // The text may hold any number: one that cannot be carried over is no year.
+        if (y > std::numeric_limits<int>::max() - RocYearOffset)
+            return std::nullopt;
         y += RocYearOffset;
-    else if (match.captured(order.indexOf(u'y') + 1).size() <= 2)
+    } else if (match.captured(order.indexOf(u'y') + 1).size() <= 2)
         y += 2000;
     const QDate date(y, m, d);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;

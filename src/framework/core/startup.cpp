@@ -68,31 +68,6 @@ void ReadDevelopmentDefaults(const StartupOptions& o)
         LangId = 3;
 }
 
-void ReadCommandLine(const QStringList& args)
-{
-    CompCode = Param(args, 1);
-    UserCode = Param(args, 2);
-    Param3 = Param(args, 3);
-    UserNo = IntOr(Param(args, 4), 0);
-    PrgId = Param(args, 5);
-    DateFmt = Param(args, 8);
-    ShortDateFormat = DateFmt;
-    LoginDate = ParseDate(Param(args, 7), ShortDateFormat).value_or(QDate::currentDate());
-    DateSys = Param(args, 9);
-    RightsOn = Param(args, 10);
-    Param11 = Param(args, 11);
-    if (Param11 == u"''" || Param11 == u"N''")
-        Param11.clear();
-    Param12 = Param(args, 12);
-    AreaRect = ParseAreaRect(Param(args, 13));
-    Param14 = Param(args, 14) == u"T";
-    bool ok = false;
-    const QString lang = QStringLiteral("0") + Param(args, 15);
-    LangId = lang.toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(lang).toStdString());
-}
-
 QString WithoutTrailingSeparator(QString dir)
 {
     while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
@@ -143,6 +118,31 @@ void ResetSession()
 
 } // namespace
 
+void ReadSessionCommandLine(const QStringList& args)
+{
+    CompCode = Param(args, 1);
+    UserCode = Param(args, 2);
+    Param3 = Param(args, 3);
+    UserNo = IntOr(Param(args, 4), 0);
+    PrgId = Param(args, 5);
+    DateFmt = Param(args, 8);
+    ShortDateFormat = DateFmt;
+    LoginDate = ParseDate(Param(args, 7), ShortDateFormat).value_or(QDate::currentDate());
+    DateSys = Param(args, 9);
+    RightsOn = Param(args, 10);
+    Param11 = Param(args, 11);
+    if (Param11 == u"''" || Param11 == u"N''")
+        Param11.clear();
+    Param12 = Param(args, 12);
+    AreaRect = ParseAreaRect(Param(args, 13));
+    Param14 = Param(args, 14) == u"T";
+    bool ok = false;
+    const QString lang = QStringLiteral("0") + Param(args, 15);
+    LangId = lang.toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(lang).toStdString());
+}
+
 std::optional<AreaRectValue> ParseAreaRect(const QString& text)
 {
     const QStringList parts = text.split(u',');
@@ -166,7 +166,7 @@ void FrameworkStartup(const StartupOptions& o)
     if (DevelopmentMode)
         ReadDevelopmentDefaults(o);
     else
-        ReadCommandLine(o.arguments);
+        ReadSessionCommandLine(o.arguments);
     TopMin = IntOr(Param(o.arguments, 6), 47);
 
     IsRemoteSession = os::IsRemoteSession();

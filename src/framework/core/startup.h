@@ -41,6 +41,10 @@ void FrameworkFinalize();
 // The running module's two record-lock statement builders, made fresh by each start-up.
 std::array<TLockTable, 2>& ModuleLockTables();
 
+// Sets the session values the command line carries (parameters 1..15, the program name not
+// included). Throws std::runtime_error when parameter 15 is not a number.
+void ReadSessionCommandLine(const QStringList& arguments);
+
 // Splits "top,left,height,width"; nullopt unless there are exactly four integers.
 std::optional<AreaRectValue> ParseAreaRect(const QString& text);
 

@@ -240,6 +240,9 @@ private slots:
         QVERIFY(!ParseDate("", "yyyy/mm/dd"));
         QVERIFY(!ParseDate("2026/02/30", "yyyy/mm/dd"));
         QVERIFY(!ParseDate("2026/02/03", ""));
+        // An era year too large to carry into the Gregorian calendar is no date.
+        QVERIFY(!ParseDate("2147483647/01/01", "eee/mm/dd"));
+        QVERIFY(!ParseDate("2147483000/01/01", "eee/mm/dd"));
         QCOMPARE(FormatDateTime("yyyy/mm/dd hh:nn:ss", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
                  "2026/01/02 03:04:05");
     }

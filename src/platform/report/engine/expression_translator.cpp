@@ -3,11 +3,14 @@
 #include "platform/report/engine/expression_lexer.h"
 #include "platform/report/engine/script_error.h"
 
+#include <QScopeGuard>
 #include <optional>
 
 namespace kx::report {
 
 namespace {
+
+constexpr int kMaxNesting = 200;
 
 struct SystemName {
     const char16_t* name;
@@ -210,6 +213,12 @@ private:
 
     Item Factor()
     {
+        // Every nesting (parentheses, arguments, prefixes) passes through here once: a deeper
+        // expression than any memo holds is refused rather than allowed to overflow the stack.
+        if (depth_ >= kMaxNesting)
+            Fail(QStringLiteral(u"巢狀層數超過 %1").arg(kMaxNesting));
+        ++depth_;
+        const auto leave = qScopeGuard([this] { --depth_; });
         const Token& t = Peek();
         if (TakeWord(u"not") || TakeSymbol(u"!"))
             return Item::Code(QStringLiteral("(!%1)").arg(Factor().js));
@@ -458,6 +467,7 @@ private:
     ExpressionScope& scope_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace

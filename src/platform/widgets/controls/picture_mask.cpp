@@ -1,5 +1,7 @@
 #include "platform/widgets/controls/picture_mask.h"
 
+#include <QScopeGuard>
+
 namespace kx {
 
 namespace {
@@ -22,6 +24,12 @@ private:
     QString Item()
     {
         const QChar c = p_[i_++];
+        // Groups and repeats read themselves recursively; nested deeper than any real mask,
+        // they stand for themselves, so a broken mask cannot overflow the stack.
+        if (depth_ >= kMaxDepth)
+            return QRegularExpression::escape(QString(c));
+        ++depth_;
+        const auto leave = qScopeGuard([this] { --depth_; });
         switch (c.unicode()) {
         case u'#':
             return QStringLiteral("[0-9]");
@@ -70,8 +78,11 @@ private:
             ++i_;
     }
 
+    static constexpr int kMaxDepth = 64;
+
     const QString& p_;
     int i_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -1,0 +1,1 @@
+IF NOT EXISTS(select * from SET_F where COMP_F=:COMP) insert SET_F (COMP_F) values (:COMP) ELSE update SET_F set T_F=1 where COMP_F=:COMP

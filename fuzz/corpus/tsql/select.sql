@@ -1,0 +1,1 @@
+select TOP 10 NO_DH, ISNULL(NA_C, N'') + N'中' as NAME from HVED where NO_DH like 'A%' and DA_DH >= :D1

@@ -1,0 +1,1 @@
+select @@spid, dbo.f(1) from master..sysprocesses where 'it''s' <> N'x'
