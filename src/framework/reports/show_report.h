@@ -31,8 +31,8 @@ extern std::function<void(report::Report&)> ReportDesignerHook;
 // page becomes A4. True when it switched.
 bool LetterToA4(report::Report& report, bool printerHasLetter);
 
-// The report output's start-up: the error report prints through the preview, and RunExe2 of
-// report scripts starts modules through the module starter.
+// The report output's start-up: the designer becomes the design mode, the error report prints
+// through the preview, and RunExe2 of report scripts starts modules through the module starter.
 void InstallReportOutput();
 
 } // namespace kx
