@@ -124,9 +124,10 @@ void DesignCanvas::paintEvent(QPaintEvent*)
         const bool selected = std::find(selection_.begin(), selection_.end(), slot.band) != selection_.end();
         p.fillRect(slot.caption, selected ? QColor(0xb0, 0xc8, 0xf0) : QColor(0xe4, 0xe4, 0xe4));
         p.setPen(Qt::black);
+        const QString caption = BandCaption ? BandCaption(*slot.band) : QString();
         p.drawText(slot.caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   BandCaption ? BandCaption(*slot.band) : DefaultCaption(*slot.band));
-        if (showGrid_ && grid_ > 0 && grid_ * scale >= 4) {
+                   caption.isEmpty() ? DefaultCaption(*slot.band) : caption);
+        if (showGrid_ && grid_ > 0) {
             p.setPen(QColor(0xd8, 0xd8, 0xd8));
             const double step = grid_ * scale * std::max(1.0, std::ceil(6 / (grid_ * scale)));
             for (double x = slot.area.left(); x <= slot.area.right(); x += step)

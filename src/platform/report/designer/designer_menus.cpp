@@ -86,11 +86,14 @@ void ReportDesigner::BuildActions()
     QAction* undoAction = undo_->createUndoAction(this, T(QStringLiteral("designer.undo")));
     undoAction->setObjectName(QStringLiteral("aUndo"));
     undoAction->setShortcut(QKeySequence::Undo);
+    // The menu entry names the step; the tool button keeps its short caption.
+    undoAction->setIconText(T(QStringLiteral("designer.undo")));
     actions_.insert(QStringLiteral("Undo"), undoAction);
     addAction(undoAction);
     QAction* redoAction = undo_->createRedoAction(this, T(QStringLiteral("designer.redo")));
     redoAction->setObjectName(QStringLiteral("aRedo"));
     redoAction->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoAction->setIconText(T(QStringLiteral("designer.redo")));
     actions_.insert(QStringLiteral("Redo"), redoAction);
     addAction(redoAction);
 

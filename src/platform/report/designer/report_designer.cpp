@@ -38,7 +38,9 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : Form(parent), 
     setObjectName(QStringLiteral("ReportDesigner"));
     resize(1100, 760);
     undo_ = new QUndoStack(this);
-    main_ = new QMainWindow(this, Qt::Widget);
+    main_ = new QMainWindow(this);
+    // QMainWindow makes itself a window; here it is the inside of ours.
+    main_->setWindowFlags(Qt::Widget);
     main_->setObjectName(QStringLiteral("designerMain"));
     // The whole window is the inner main window (menus, tool bars, docks), so a layout holds it.
     auto* layout = new QVBoxLayout(this);
