@@ -56,8 +56,10 @@ QAction* FileCommand(ReportDesigner& designer, const QString& name, const QStrin
 // The Report folder below the program folder, by whatever case it was made in.
 QString SaveDirectory()
 {
-    const QString found = FindFileNoCase(ExeDir, QStringLiteral("REPORT"));
-    return found.isEmpty() ? ExeDir + QStringLiteral("/REPORT") : found;
+    for (const QString& entry : QDir(ExeDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(QStringLiteral("REPORT"), Qt::CaseInsensitive) == 0)
+            return ExeDir + u'/' + entry;
+    return ExeDir + QStringLiteral("/REPORT");
 }
 
 // KXDesTB: one drop-down button that sets the width of the selected memos.
@@ -131,7 +133,10 @@ void KXSetFormMode(ReportDesigner& designer)
     designer.OnContextMenu = KXDesignContextMenu;
 
     QMenu* file = designer.Menu(QStringLiteral("File"));
+    // Before New; in the simplified menu, where New is gone, before Exit.
     QAction* before = designer.Action(QStringLiteral("New"));
+    if (!file->actions().contains(before))
+        before = file->actions().isEmpty() ? nullptr : file->actions().front();
     QAction* openDef = FileCommand(designer, QStringLiteral("MOpenDefReport"), DesignerText("openDefReport"),
                                    KXMenuOpenDefReport);
     openDef->setVisible(FullDesignMode);
