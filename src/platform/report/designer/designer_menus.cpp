@@ -266,7 +266,7 @@ void ReportDesigner::BuildToolBars()
           QStringLiteral("ShowGrid"), QStringLiteral("AlignToGrid"), QStringLiteral("SetToGrid"), QString(),
           QStringLiteral("ZoomOut"), QStringLiteral("ZoomIn")});
     standard->addWidget(zoomLabel_);
-    standard->addWidget(pageList_);
+    pageListAction_ = standard->addWidget(pageList_);
     QToolBar* objects = AddToolBar(QStringLiteral("Objects"), T(QStringLiteral("designer.toolbar.objects")));
     fill(objects,
          {QStringLiteral("Select"), QStringLiteral("InsertMemo"), QStringLiteral("InsertLine"),

@@ -86,6 +86,7 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : Form(parent), 
     BuildToolWindows();
     BuildMenus();
     BuildToolBars();
+    FillPageList();
 
     connect(canvas_, &DesignCanvas::selectionChanged, this, &ReportDesigner::SelectionChanged);
     connect(canvas_, &DesignCanvas::editRequested, this, &ReportDesigner::EditObject);
@@ -127,7 +128,8 @@ void ReportDesigner::FillPageList()
     pageList_->clear();
     for (ReportPage* page : report_.ReportPages())
         pageList_->addItem(page->Name());
-    pageList_->setVisible(pageList_->count() > 1);
+    if (pageListAction_)
+        pageListAction_->setVisible(pageList_->count() > 1);
 }
 
 void ReportDesigner::ShowPage(int index)

@@ -133,6 +133,7 @@ private:
     QTreeWidget* reportTree_;
     QTreeWidget* dataTree_;
     QComboBox* pageList_;
+    QAction* pageListAction_ = nullptr; // the list's place on the tool bar
     QLabel* zoomLabel_;
     QUndoStack* undo_;
     QHash<QString, QAction*> actions_;
