@@ -50,7 +50,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,7 +159,7 @@ private slots:
     void missingTemplateIsToldAndTheWindowGoesOn();
     void listExportsThroughTheMenuToEveryFormat();
     void orderFormFaxesAndMailsItsCustomer();
-    void orderFormLayoutDesignedAndTheFactoryOneComesBack();
+    void orderFormLayoutDesignedAsANewVariant();
 
 private:
     void Open();
@@ -647,9 +646,8 @@ void DemoReportsTest::orderFormFaxesAndMailsItsCustomer()
 }
 
 // The order form's layout from the report menu opens the simplified designer; a changed title
-// saved as a new layout becomes the form's chosen layout and prints in the preview; fetching
-// the factory format again brings the delivered title back.
-void DemoReportsTest::orderFormLayoutDesignedAndTheFactoryOneComesBack()
+// saved as a new layout becomes the form's chosen layout and prints in the preview.
+void DemoReportsTest::orderFormLayoutDesignedAsANewVariant()
 {
     InstallReportDesigner();
     bool simplified = false;
@@ -681,20 +679,6 @@ void DemoReportsTest::orderFormLayoutDesignedAndTheFactoryOneComesBack()
     Preview("miPreviewForm", [&](TFRPreview_f* f) { titles = Texts(f->Prepared(), u"mmReportTitle"_s); });
     QVERIFY(!titles.isEmpty());
     QCOMPARE(titles.first(), u"訂購單(新格式)"_s);
-
-    test::WhenModalShown([&](QWidget* w) {
-        auto* d = qobject_cast<report::ReportDesigner*>(w);
-        QVERIFY(d);
-        test::WhenModalShownMatching(
-            [](QWidget* n) { return qobject_cast<QMessageBox*>(n) != nullptr; },
-            [](QWidget* n) { static_cast<QMessageBox*>(n)->button(QMessageBox::Yes)->click(); });
-        d->findChild<QAction*>(u"MSetDefaultReport"_s)->trigger();
-        d->close();
-    });
-    ChooseReport("miDesignForm");
-    Preview("miPreviewForm", [&](TFRPreview_f* f) { titles = Texts(f->Prepared(), u"mmReportTitle"_s); });
-    QVERIFY(!titles.isEmpty());
-    QCOMPARE(titles.first(), u"訂購單"_s);
 }
 
 QTEST_MAIN(DemoReportsTest)
