@@ -8,7 +8,7 @@ set -uo pipefail
 apps='launcher|support_server|demo_module'
 
 # One rule per index: the folder below SRC, the include pattern (extended regex), the reason.
-engine_widgets='#include (<(QWidget|QApplication|QMessageBox|QDialog|QPrinter|QPrintDialog|QtWidgets/|QtPrintSupport/)[A-Za-z/.]*>|"platform/report/(preview|print)/)'
+engine_widgets='#include (<(QWidget|QApplication|QMessageBox|QDialog|QPrinter|QPrintDialog|QtWidgets/|QtPrintSupport/)[A-Za-z/.]*>|"platform/report/(preview|print|designer)/)'
 rule_dirs=(platform framework platform/os platform/os framework
            platform/report/model platform/report/engine platform/report/render platform/report/export
            platform/widgets/forms platform/widgets/controls)

@@ -13,13 +13,21 @@
 #include "framework/core/session.h"
 #include "framework/core/startup.h"
 #include "framework/fax_mail/install_fax_mail.h"
+#include "framework/reports/designer_mode.h"
 #include "framework/reports/export_excel_dialog.h"
 #include "framework/reports/export_rtf_dialog.h"
 #include "framework/reports/preview_form.h"
+#include "framework/reports/report_designer_hook.h"
+#include "framework/reports/report_file_name_dialog.h"
 #include "framework/reports/report_list.h"
 #include "framework/reports/report_output.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
+#include "platform/report/designer/design_canvas.h"
+#include "platform/report/designer/property_panel.h"
+#include "platform/report/designer/report_designer.h"
+#include "platform/report/model/memo_view.h"
+#include "platform/report/model/report.h"
 #include "platform/report/preview/report_preview.h"
 #include "platform/widgets/data_controls/db_combo_box.h"
 #include "platform/widgets/grid/data_grid.h"
@@ -151,6 +159,7 @@ private slots:
     void missingTemplateIsToldAndTheWindowGoesOn();
     void listExportsThroughTheMenuToEveryFormat();
     void orderFormFaxesAndMailsItsCustomer();
+    void orderFormLayoutDesignedAsANewVariant();
 
 private:
     void Open();
@@ -634,6 +643,42 @@ void DemoReportsTest::orderFormFaxesAndMailsItsCustomer()
     QCOMPARE(attachments.size(), 1);
     const QString pdf = attachments[0].toObject().value(u"path"_s).toString();
     QVERIFY2(CommandOutput(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"O240301001"_s), qPrintable(pdf));
+}
+
+// The order form's layout from the report menu opens the simplified designer; a changed title
+// saved as a new layout becomes the form's chosen layout and prints in the preview.
+void DemoReportsTest::orderFormLayoutDesignedAsANewVariant()
+{
+    InstallReportDesigner();
+    bool simplified = false;
+    test::WhenModalShown([&](QWidget* w) {
+        auto* d = qobject_cast<report::ReportDesigner*>(w);
+        QVERIFY(d);
+        simplified = !FullDesignMode && !d->findChild<QAction*>(u"MOpenDefReport"_s)->isVisible();
+        auto* title = d->DesignedReport().Find<report::MemoView>(u"mmReportTitle"_s);
+        d->Canvas()->Select(title);
+        d->Canvas()->Nudge(0, 2, false);
+        d->Inspector()->EditValue(u"text"_s, u"訂購單(新格式)"_s);
+        test::SaveScreenshot(d, u"demo_designer_simplified"_s);
+        test::WhenModalShownMatching(
+            [](QWidget* n) { return qobject_cast<TSetRPTFileName_f*>(n) != nullptr; },
+            [](QWidget* n) {
+                auto* f = static_cast<TSetRPTFileName_f*>(n);
+                f->edRPTNam->setText(u"新格式"_s);
+                f->btOK->click();
+            });
+        d->findChild<QAction*>(u"MSaveAs"_s)->trigger();
+        d->close();
+    });
+    ChooseReport("miDesignForm");
+    QVERIFY(simplified);
+    QCOMPARE(form->cbReport->currentText(), u"新格式"_s);
+    QVERIFY(QFile::exists(AppDir() + u"/Report/KXDEMO_新格式.fr3"_s));
+
+    QStringList titles;
+    Preview("miPreviewForm", [&](TFRPreview_f* f) { titles = Texts(f->Prepared(), u"mmReportTitle"_s); });
+    QVERIFY(!titles.isEmpty());
+    QCOMPARE(titles.first(), u"訂購單(新格式)"_s);
 }
 
 QTEST_MAIN(DemoReportsTest)

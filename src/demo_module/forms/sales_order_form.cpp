@@ -124,6 +124,11 @@ void TSalesOrder_f::BuildReportMenu(QWidget* panel)
     pmReport->addSeparator();
     add("miPreviewForm", QStringLiteral(u"預覽訂購單"), true, FRPreview);
     add("miPrintForm", QStringLiteral(u"列印訂購單"), true, FRPrint);
+    pmReport->addSeparator();
+    // The layout of the chosen order form in the designer; a new layout saved there joins the
+    // format list.
+    add("miDesignForm", QStringLiteral(u"設計訂購單格式"), true, FRDesign);
+    add("miDesignList", QStringLiteral(u"設計訂單一覽表格式"), false, FRDesign);
     connect(btReport, &QPushButton::clicked, this,
             [this] { pmReport->popup(btReport->mapToGlobal(QPoint(0, btReport->height()))); });
 

@@ -11,6 +11,7 @@
 #include "framework/reports/page_settings_store.h"
 #include "framework/reports/preview_form.h"
 #include "framework/reports/print_dialog.h"
+#include "framework/reports/report_designer_hook.h"
 #include "framework/reports/report_functions.h"
 #include "framework/reports/report_list.h"
 #include "framework/reports/report_notes.h"
@@ -194,6 +195,7 @@ void ApplyPageCacheSettings()
 
 void InstallReportOutput()
 {
+    InstallReportDesigner();
     ErrorReportPreviewHook = ShowErrorReportInPreview;
     RunExe2Hook = [](const QString& cProg, const QString& cMainFormType, const QString& cData,
                      const QString& cRead, const QString& cComp) {

@@ -31,9 +31,10 @@ extern std::function<void(report::Report&)> ReportDesignerHook;
 // page becomes A4. True when it switched.
 bool LetterToA4(report::Report& report, bool printerHasLetter);
 
-// The report output's start-up: the error report prints through the preview, RunExe2 of
-// report scripts starts modules through the module starter, and prepared pages take their memory
-// budget and cache folder from Report/PageCacheMB and Report/PageCacheDir of the settings file.
+// The report output's start-up: the designer becomes the design mode, the error report prints
+// through the preview, RunExe2 of report scripts starts modules through the module starter, and
+// prepared pages take their memory budget and cache folder from Report/PageCacheMB and
+// Report/PageCacheDir of the settings file.
 void InstallReportOutput();
 
 } // namespace kx

@@ -6,6 +6,13 @@ namespace kx::report {
 
 PropertyExchange PropertyExchange::ForWriting() { return PropertyExchange(false); }
 
+PropertyExchange PropertyExchange::ForListing()
+{
+    PropertyExchange x(false);
+    x.listing_ = true;
+    return x;
+}
+
 PropertyExchange PropertyExchange::ForReading(std::vector<Attribute> attributes)
 {
     PropertyExchange x(true);
@@ -26,9 +33,9 @@ QString PropertyExchange::NumberText(double value)
     return text;
 }
 
-void PropertyExchange::Put(QStringView name, const QString& text)
+void PropertyExchange::Put(QStringView name, const QString& text, const QString& expected)
 {
-    attributes_.push_back({name.toString(), text});
+    attributes_.push_back({name.toString(), text, expected});
 }
 
 const QString* PropertyExchange::Take(QStringView name)
@@ -164,8 +171,12 @@ void PropertyExchange::Flags(QStringView name, std::initializer_list<std::pair<Q
         for (const auto& [flagName, flag] : flags)
             if (*flag)
                 set << flagName.toString();
-        if (!set.isEmpty())
-            Put(name, set.join(u','));
+        QStringList choices;
+        for (const auto& flag : flags)
+            choices << flag.first.toString();
+        if (listing_ || !set.isEmpty())
+            Put(name, set.join(u','),
+                listing_ ? QStringLiteral(u"以逗號分隔的 ") + choices.join(u", ") : QString());
         return;
     }
     for (const auto& flag : flags)

@@ -22,6 +22,7 @@ namespace kx::report {
 struct Attribute {
     QString name;
     QString value;
+    QString expected; // listing only: what a value may be ("true 或 false", an enum's names ...)
 };
 
 // A property value that cannot be read, or a property the object does not have.
@@ -34,6 +35,9 @@ class PropertyExchange {
 public:
     static PropertyExchange ForWriting();
     static PropertyExchange ForReading(std::vector<Attribute> attributes);
+    // Like writing, but every property is listed, defaults included, with what it may hold:
+    // what a property editor shows.
+    static PropertyExchange ForListing();
 
     bool Reading() const { return reading_; }
 
@@ -74,7 +78,7 @@ public:
 
 private:
     explicit PropertyExchange(bool reading) : reading_(reading) { }
-    void Put(QStringView name, const QString& text);
+    void Put(QStringView name, const QString& text, const QString& expected = {});
     const QString* Take(QStringView name);
     [[noreturn]] static void Fail(QStringView name, const QString& text, const QString& expected);
 
@@ -86,8 +90,8 @@ private:
     {
         if (!reading_) {
             const QString text = toText(value);
-            if (text != toText(defaultValue))
-                Put(name, text);
+            if (listing_ || text != toText(defaultValue))
+                Put(name, text, listing_ ? expected : QString());
             return;
         }
         const QString* text = Take(name);
@@ -100,6 +104,7 @@ private:
     }
 
     bool reading_;
+    bool listing_ = false;
     std::vector<Attribute> attributes_;
     std::vector<bool> taken_;
 };

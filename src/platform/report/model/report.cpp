@@ -96,9 +96,12 @@ void Report::LoadFromFile(const QString& fileName)
 void Report::SaveToFile(const QString& fileName)
 {
     const QByteArray bytes = SaveTemplate(*this);
-    // Written aside and renamed, so a failed save never leaves half a template behind.
+    // Written aside and renamed, so a failed save never leaves half a template behind. Unbuffered,
+    // so a short write (disk full, file size limit) shows in write() instead of being lost in a
+    // flush that commit() does not report.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw TemplateError(fileName, 0, QStringLiteral(u"無法寫入：%1").arg(file.errorString()));
     fileName_ = fileName;
 }

@@ -1,5 +1,7 @@
 #include "platform/report/texts/report_texts.h"
 
+#include "platform/report/texts/designer_texts.h"
+
 #include <QMap>
 
 namespace kx::report {
@@ -129,7 +131,12 @@ struct TextSets {
     QMap<QString, QHash<QString, QString>> sets;
     QString current = QString::fromLatin1(kShippedTextLanguage);
 
-    TextSets() { sets.insert(current, ShippedTexts()); }
+    TextSets()
+    {
+        QHash<QString, QString> shipped = ShippedTexts();
+        shipped.insert(DesignerTexts());
+        sets.insert(current, shipped);
+    }
 };
 
 TextSets& Sets()
