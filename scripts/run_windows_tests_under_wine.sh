@@ -16,12 +16,20 @@ export WINEPREFIX="$build/prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES
 unset DISPLAY WAYLAND_DISPLAY
 # Only our prefix's server is ended, whatever happens below.
 trap 'wineserver -k 2>/dev/null || true' EXIT
+created=0
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "creating the Wine prefix (once per build folder)"
   "$wine" wineboot -i >/dev/null 2>&1 || true
+  created=1
 fi
 # Without a display: the null graphics driver still gives real windows and messages.
 "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+if [ "$created" -eq 1 ]; then
+  # The desktop started while the prefix was made has no graphics driver, and windows made in
+  # that session fail: start the tests in a new session that uses the null driver.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+fi
 "$wine" reg add 'HKCU\Software\KXWineTest' /v FromRegTool /d "written by reg add" /f >/dev/null 2>&1
 cd "$build/cross"
 shift

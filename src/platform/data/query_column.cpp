@@ -3,6 +3,7 @@
 #include "platform/format/decimal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMetaType>
 
 #include <cmath>
@@ -141,7 +142,9 @@ QString DateTimeToStorage(const QDateTime& value)
                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime DateTimeFromStorage(const QString& text)
+namespace {
+
+QDateTime ParseStoredDateTime(const QString& text)
 {
     QString iso = text.trimmed();
     if (iso.size() >= 10 && iso[4] == u'/' && iso[7] == u'/') {
@@ -156,6 +159,23 @@ QDateTime DateTimeFromStorage(const QString& text)
         if (date.isValid())
             result = date.startOfDay();
     }
+    return result;
+}
+
+} // namespace
+
+QDateTime DateTimeFromStorage(const QString& text)
+{
+    // A local date-time costs a time-zone lookup (a file check each time), and the rows of one
+    // document share few dates: remember the recent ones.
+    constexpr qsizetype kRemembered = 256;
+    thread_local QHash<QString, QDateTime> recent;
+    if (const auto found = recent.constFind(text); found != recent.constEnd())
+        return *found;
+    if (recent.size() >= kRemembered)
+        recent.clear();
+    const QDateTime result = ParseStoredDateTime(text);
+    recent.insert(text, result);
     return result;
 }
 

@@ -225,6 +225,22 @@ KX_TEST(processAliveFollowsARealChild)
     KX_CHECK(!ProcessAlive(-1));
 }
 
+namespace {
+
+// The peer's window, once it has made it (up to 30 s on a busy machine).
+std::optional<ModuleWindow> WaitForModuleWindow(const std::wstring& caption)
+{
+    std::optional<ModuleWindow> window;
+    for (int i = 0; i < 600 && !window; ++i) {
+        window = FindModuleWindow(caption);
+        if (!window)
+            Sleep(50);
+    }
+    return window;
+}
+
+} // namespace
+
 KX_TEST(moduleWindowFoundAndHandedText)
 {
     const std::wstring caption = L"KX 模組 " + std::to_wstring(GetCurrentProcessId());
@@ -232,12 +248,7 @@ KX_TEST(moduleWindowFoundAndHandedText)
     KX_CHECK(!FindModuleWindow(caption).has_value());
     Child peer(HelperExe(L"kx_module_peer.exe"), L"\"" + caption + L"\" \"" + out.wstring() + L"\"");
     KX_CHECK(peer.started);
-    std::optional<ModuleWindow> window;
-    for (int i = 0; i < 600 && !window; ++i) {
-        window = FindModuleWindow(caption);
-        if (!window)
-            Sleep(50);
-    }
+    const std::optional<ModuleWindow> window = WaitForModuleWindow(caption);
     KX_CHECK(window.has_value());
     if (!window)
         return;
@@ -259,12 +270,7 @@ KX_TEST(hungModuleDoesNotHangTheSender)
 {
     const std::wstring caption = L"KX 停住 " + std::to_wstring(GetCurrentProcessId());
     Child peer(HelperExe(L"kx_module_peer.exe"), L"\"" + caption + L"\" unused --hang");
-    std::optional<ModuleWindow> window;
-    for (int i = 0; i < 600 && !window; ++i) {
-        window = FindModuleWindow(caption);
-        if (!window)
-            Sleep(50);
-    }
+    const std::optional<ModuleWindow> window = WaitForModuleWindow(caption);
     KX_CHECK(window.has_value());
     if (!window)
         return;
