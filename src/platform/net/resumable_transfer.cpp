@@ -69,14 +69,14 @@ std::optional<ContentRange> ParseContentRange(const QByteArray& value)
     const QByteArray v = value.trimmed();
     if (!v.startsWith("bytes "))
         return std::nullopt;
-    const QByteArray spec = v.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
-    const qsizetype slash = spec.indexOf('/');
+    const QByteArray bytes = v.mid(6).trimmed();
+    const qsizetype dash = bytes.indexOf('-');
+    const qsizetype slash = bytes.indexOf('/');
     if (dash <= 0 || slash <= dash)
         return std::nullopt;
     bool ok1 = false, ok2 = false, ok3 = false;
-    ContentRange r{spec.left(dash).toLongLong(&ok1), spec.mid(dash + 1, slash - dash - 1).toLongLong(&ok2),
-                   spec.mid(slash + 1).toLongLong(&ok3)};
+    ContentRange r{bytes.left(dash).toLongLong(&ok1), bytes.mid(dash + 1, slash - dash - 1).toLongLong(&ok2),
+                   bytes.mid(slash + 1).toLongLong(&ok3)};
     if (!ok1 || !ok2 || !ok3 || r.first < 0 || r.last < r.first || r.total <= r.last)
         return std::nullopt;
     return r;
