@@ -6,6 +6,7 @@
 #include "framework/fax_mail/cho_mail_dialog.h"
 #include "framework/fax_mail/key_fax_list_dialog.h"
 #include "framework/fax_mail/mail_result_window.h"
+#include "framework/reports/report_output.h"
 
 #include "modal_driver.h"
 
@@ -21,6 +22,14 @@ inline QString FaxMailScript(const char* name)
 {
     return qEnvironmentVariable("KX_TEST_SOURCE_DIR") + QStringLiteral("/tests/framework/fax_mail/")
         + QString::fromLatin1(name);
+}
+
+// Each test starts from no rights and no export settings, writing into its own folder.
+inline void ResetReportState(const QString& tmpDir)
+{
+    TmpDir = tmpDir;
+    RptRights = {};
+    ExportSettings = {};
 }
 
 // Runs action on the next modal dialog of class T.

@@ -48,9 +48,7 @@ private slots:
     void init()
     {
         QVERIFY(tmp_.isValid());
-        TmpDir = tmp_.path();
-        RptRights = {};
-        ExportSettings = {};
+        test::ResetReportState(tmp_.path());
         log_ = tmp_.filePath(u"fax.jsonl"_s);
         const QString recorder = test::FaxMailScript("record_fax.py");
         // Quoting as a user would write it in the settings file; the name has a blank in it.

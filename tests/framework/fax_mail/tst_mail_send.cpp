@@ -86,9 +86,7 @@ private slots:
     void init()
     {
         QVERIFY(tmp_.isValid());
-        TmpDir = tmp_.path();
-        RptRights = {};
-        ExportSettings = {};
+        test::ResetReportState(tmp_.path());
         ExportSettings.SendDirect = true;
         ExportSettings.MailSubject = u"訂單 O240301001\r\nBcc: evil@attacker.example"_s;
         DefaultPDFPassword.clear();
