@@ -105,7 +105,9 @@ public:
 
     // Small enough that each piece is still in the processor's cache when it is written out:
     // measured faster on loopback than 2 MB (which held whole pieces in memory twice over).
-    static constexpr qint64 kDefaultReadBufferSize = 512 * 1024;
+    // It also bounds what a broken connection loses: the network thread drops the data it holds
+    // for us, and a resume fetches it again (four cuts of a download cost at most 1 MB).
+    static constexpr qint64 kDefaultReadBufferSize = 256 * 1024;
     static constexpr std::chrono::milliseconds kDefaultProgressInterval{20};
 
 private:

@@ -50,6 +50,9 @@ struct Run {
     QList<RetryNotice> notices;
     QList<qint64> progress;
     RetryPolicy policy;
+    // Larger than any reply here: when a connection breaks, the network thread drops what it
+    // holds beyond what it has handed over, so only with a larger buffer are resume points exact.
+    qint64 readBuffer = 2 * kSize;
 
     explicit Run(int retries = 3)
     {
@@ -60,6 +63,7 @@ struct Run {
     DownloadResult Fetch(const QUrl& url, const FileVerifier& verify = {})
     {
         HttpClient client;
+        client.SetReadBufferSize(readBuffer);
         TransferCallbacks callbacks;
         callbacks.onProgress = [this](qint64 r) { progress.append(r); };
         return DownloadToFile(client, url, target, callbacks, verify, policy);
@@ -98,6 +102,33 @@ private slots:
         QVERIFY(std::is_sorted(run.progress.begin(), run.progress.end()));
         QCOMPARE(run.progress.last(), kSize);
         QCOMPARE(run.Entries(), QStringList{QStringLiteral("tool.exe")});
+    }
+
+    // With a buffer smaller than a reply some bytes of each cut reply are lost on the way; a
+    // resume still moves on, fetches again at most one buffer's worth, and the file comes whole.
+    void smallReadBufferBoundsWhatIsFetchedAgain()
+    {
+        HostileFileServer server;
+        const QByteArray file = PatternBytes(kSize);
+        server.SetFile(file);
+        server.cutEvery = 300000;
+        Run run(6);
+        run.readBuffer = 64 * 1024;
+        const DownloadResult result = run.Fetch(server.Url());
+
+        QVERIFY(ReadAll(run.target) == file);
+        QVERIFY(result.resumed);
+        const QList<QByteArray> ranges = Ranges(server);
+        QVERIFY2(ranges.size() >= 4, ranges.join(' ').constData());
+        qint64 start = 0;
+        for (qsizetype i = 1; i < ranges.size(); ++i) {
+            const QByteArray& range = ranges[i];
+            QVERIFY2(range.startsWith("bytes=") && range.endsWith('-'), range.constData());
+            const qint64 next = range.mid(6, range.size() - 7).toLongLong();
+            QVERIFY2(next > start && next <= start + 300000, range.constData());
+            QVERIFY2(start + 300000 - next <= run.readBuffer, range.constData());
+            start = next;
+        }
     }
 
     void triesUsedUpFailsAndLeavesNothing()
