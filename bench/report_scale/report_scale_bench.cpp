@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int pages = args.size() > 1 ? std::max(1, args[1].toInt()) : 5000;
     const bool jump = args.contains(QStringLiteral("--jump"));
+    const qsizetype keepArg = args.indexOf(QStringLiteral("--keep")); // --keep FILE: the PDF stays
     QTemporaryDir dir;
     if (!dir.isValid())
         Fail(QStringLiteral("no temporary folder"));
@@ -58,10 +59,13 @@ int main(int argc, char** argv)
     ReportEngine engine(report);
     if (!engine.Prepare(prepared))
         Fail(QStringLiteral("the report did not prepare"));
-    ExportPdf(prepared, QString(), dir.filePath(QStringLiteral("report.pdf")));
+    const double preparedRss = PeakRssMb();
+    const QString pdf = keepArg > 0 && keepArg + 1 < args.size() ? args[keepArg + 1]
+                                                                 : dir.filePath(QStringLiteral("report.pdf"));
+    ExportPdf(prepared, QString(), pdf);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("pages: %zu\nseconds: %.3f\ncached pages: %d\n", prepared.pages.size(), seconds,
-                prepared.pages.CachedPages());
+    std::printf("pages: %zu\nseconds: %.3f\ncached pages: %d\npeak rss mb prepared: %.0f\n",
+                prepared.pages.size(), seconds, prepared.pages.CachedPages(), preparedRss);
 
     if (jump) {
         ReportPreview preview;

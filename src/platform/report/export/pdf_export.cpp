@@ -6,6 +6,7 @@
 #include "platform/report/export/export_error.h"
 #include "platform/report/export/export_file.h"
 #include "platform/report/export/page_range.h"
+#include "platform/report/export/pdf_incremental_update.h"
 #include "platform/report/export/pdf_text_map.h"
 #include "platform/report/render/page_renderer.h"
 
@@ -18,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -88,42 +88,35 @@ QByteArray RandomOwnerPassword()
     return bytes.toBase64();
 }
 
-// The second pass over the written PDF through qpdf: repaired text maps, and AES-256 encryption
-// when a user password is given. The user may read, print and copy; changing the document
-// takes the owner password.
-void FinishPdf(const QString& written, const QString& finished, const TextMap& drawn,
-               const QString& userPassword, const QString& ownerPassword)
+// The writer's text maps name shared glyphs by the wrong character: new maps are appended to the
+// written file, so the fix costs the fonts, not the pages.
+void FixTextMaps(const QString& written, const TextMap& drawn)
 {
-    const bool fixText = NeedsTextMapFix(drawn);
+    std::vector<PdfStreamUpdate> updates;
+    for (PdfToUnicodeMap& map : ReadToUnicodeMaps(written)) {
+        QByteArray fixed = FixToUnicodeCMap(map.cmap, drawn);
+        if (fixed != map.cmap)
+            updates.push_back({map.object, map.generation, std::move(fixed)});
+    }
+    AppendPdfStreams(written, updates);
+}
+
+// AES-256 through qpdf, which rewrites every object. The user may read, print and copy;
+// changing the document takes the owner password.
+void EncryptPdf(const QString& written, const QString& finished, const QString& userPassword,
+                const QString& ownerPassword)
+{
     try {
         QPDF document;
         document.processFile(QFile::encodeName(written).constData());
-        if (fixText) {
-            for (QPDFObjectHandle& object : document.getAllObjects()) {
-                if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font"))
-                    continue;
-                QPDFObjectHandle map = object.getKey("/ToUnicode");
-                if (!map.isStream())
-                    continue;
-                const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-                const QByteArray cmap(reinterpret_cast<const char*>(data->getBuffer()),
-                                      qsizetype(data->getSize()));
-                const QByteArray fixed = FixToUnicodeCMap(cmap, drawn);
-                if (fixed != cmap)
-                    map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(),
-                                          QPDFObjectHandle::newNull());
-            }
-        }
         QPDFWriter writer(document, QFile::encodeName(finished).constData());
         writer.setCompressStreams(true);
-        if (!userPassword.isEmpty()) {
-            const QByteArray user = userPassword.toUtf8();
-            const QByteArray owner = ownerPassword.isEmpty() ? RandomOwnerPassword() : ownerPassword.toUtf8();
-            writer.setR6EncryptionParameters(user.constData(), owner.constData(), /*accessibility*/ true,
-                                             /*extract*/ true, /*assemble*/ false, /*annotate*/ false,
-                                             /*form filling*/ false, /*modify other*/ false, qpdf_r3p_full,
-                                             /*encrypt metadata*/ true);
-        }
+        const QByteArray user = userPassword.toUtf8();
+        const QByteArray owner = ownerPassword.isEmpty() ? RandomOwnerPassword() : ownerPassword.toUtf8();
+        writer.setR6EncryptionParameters(user.constData(), owner.constData(), /*accessibility*/ true,
+                                         /*extract*/ true, /*assemble*/ false, /*annotate*/ false,
+                                         /*form filling*/ false, /*modify other*/ false, qpdf_r3p_full,
+                                         /*encrypt metadata*/ true);
         writer.write();
     } catch (const std::exception& error) {
         throw ExportError(QStringLiteral(u"PDF 檔處理失敗: %1").arg(QString::fromLocal8Bit(error.what())));
@@ -169,12 +162,14 @@ QString ExportPdf(const PreparedReport& report, const QString& pageRange, const 
             throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(target, file.errorString()));
     }
     const TextMap map = TextMapOf(drawn.Texts());
-    if (!NeedsTextMapFix(map) && options.userPassword.isEmpty()) {
+    if (NeedsTextMapFix(map))
+        FixTextMaps(written.Path(), map);
+    if (options.userPassword.isEmpty()) {
         written.Commit();
         return target;
     }
     StagedFile finished(target);
-    FinishPdf(written.Path(), finished.Path(), map, options.userPassword, options.ownerPassword);
+    EncryptPdf(written.Path(), finished.Path(), options.userPassword, options.ownerPassword);
     finished.Commit();
     return target;
 }
