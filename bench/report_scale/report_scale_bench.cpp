@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -33,6 +35,16 @@ double PeakRssMb()
     return double(usage.ru_maxrss) / 1024.0; // KB on Linux
 }
 
+// What the process holds now, for the share of the data rows.
+double CurrentRssMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(getpagesize()) / 1048576.0 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +61,7 @@ int main(int argc, char** argv)
     // With its group headers and footers the report holds about 10.5 records a page.
     Dataset rows;
     LoadRows(rows, pages * 21 / 2);
+    const double rowsRss = CurrentRssMb();
     Report report;
     BuildGroupedReport(report);
     report.BindDataset(QStringLiteral("T"), &rows);
@@ -64,8 +77,9 @@ int main(int argc, char** argv)
                                                                  : dir.filePath(QStringLiteral("report.pdf"));
     ExportPdf(prepared, QString(), pdf);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("pages: %zu\nseconds: %.3f\ncached pages: %d\npeak rss mb prepared: %.0f\n",
-                prepared.pages.size(), seconds, prepared.pages.CachedPages(), preparedRss);
+    std::printf("pages: %zu\nseconds: %.3f\ncached pages: %d\nrss mb with the rows: %.0f\n"
+                "peak rss mb prepared: %.0f\n",
+                prepared.pages.size(), seconds, prepared.pages.CachedPages(), rowsRss, preparedRss);
 
     if (jump) {
         ReportPreview preview;

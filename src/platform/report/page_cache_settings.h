@@ -7,7 +7,9 @@
 
 namespace kx::report {
 
-inline constexpr qint64 kDefaultPageCacheMB = 128;
+// About 1,500 plain pages; beyond that the cache file costs a tenth more time but keeps a 50,000-page
+// report and its data rows within 400 MB.
+inline constexpr qint64 kDefaultPageCacheMB = 64;
 
 struct PageCacheSettings {
     qint64 budgetBytes = kDefaultPageCacheMB * 1024 * 1024; // decoded pages kept in memory

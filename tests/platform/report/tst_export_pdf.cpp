@@ -131,7 +131,8 @@ private slots:
         const QString written = ExportPdf(report, QString(), Path(QStringLiteral("big5.pdf")));
         // The repaired maps are appended to the file as an update: its structure must hold.
         int checked = -1;
-        const QByteArray check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), written}, &checked);
+        const QByteArray check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), written},
+                                         &checked);
         QVERIFY2(checked == 0 && check.contains("No syntax or stream encoding errors"), check.constData());
         const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
         QString text = QString::fromUtf8(

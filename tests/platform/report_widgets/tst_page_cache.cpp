@@ -5,7 +5,9 @@
 #include "platform/format/decimal.h"
 #include "platform/report/engine/report_engine.h"
 #include "platform/report/export/csv_export.h"
+#include "platform/report/export/html_export.h"
 #include "platform/report/export/pdf_export.h"
+#include "platform/report/export/rtf_export.h"
 #include "platform/report/export/text_export.h"
 #include "platform/report/page_codec.h"
 #include "platform/report/preview/text_search.h"
@@ -80,7 +82,7 @@ struct GroupedOrders {
 };
 
 struct Outputs {
-    QByteArray csv, text, pdfText;
+    QByteArray csv, text, rtf, html, pdfText;
     std::vector<MemoPosition> found;
 };
 
@@ -89,6 +91,8 @@ Outputs OutputsOf(const PreparedReport& report, const QTemporaryDir& dir, const 
     Outputs out;
     out.csv = ReadAll(ExportCsv(report, QString(), dir.filePath(tag + QStringLiteral(".csv"))));
     out.text = ReadAll(ExportText(report, QString(), dir.filePath(tag + QStringLiteral(".txt"))));
+    out.rtf = ReadAll(ExportRtf(report, QString(), dir.filePath(tag + QStringLiteral(".rtf"))));
+    out.html = ReadAll(ExportHtml(report, QString(), dir.filePath(tag + QStringLiteral(".html"))));
     const QString pdf = ExportPdf(report, QString(), dir.filePath(tag + QStringLiteral(".pdf")));
     out.pdfText = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (MemoPosition at = FindMemoText(report, QStringLiteral(u"小計"), Qt::CaseSensitive, {}); at.IsValid();
@@ -132,6 +136,9 @@ private slots:
         QVERIFY(a.pdfText.contains(QStringLiteral(u"共 %1 頁").arg(inMemory.pages.size()).toUtf8()));
         QCOMPARE(b.csv, a.csv);
         QCOMPARE(b.text, a.text);
+        QCOMPARE(b.rtf, a.rtf);
+        QCOMPARE(b.html, a.html);
+        QVERIFY(a.rtf.contains("\\sect") && a.html.contains("class=\"page\""));
         QCOMPARE(b.pdfText, a.pdfText);
         QVERIFY(!a.found.empty());
         QVERIFY(b.found == a.found);

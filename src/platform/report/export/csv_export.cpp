@@ -12,14 +12,9 @@ namespace kx::report {
 
 namespace {
 
-// Left edges of every exported memo, close ones merged: the CSV columns.
-std::vector<double> ColumnEdges(const std::vector<std::vector<TextRow>>& pages, double tolerance)
+// The columns: left edges of memos closer than the tolerance are one column.
+std::vector<double> ColumnEdges(std::vector<double> lefts, double tolerance)
 {
-    std::vector<double> lefts;
-    for (const auto& rows : pages)
-        for (const TextRow& row : rows)
-            for (const PreparedMemo* memo : row.memos)
-                lefts.push_back(memo->rect.left());
     std::sort(lefts.begin(), lefts.end());
     std::vector<double> edges;
     for (double left : lefts)
@@ -78,14 +73,24 @@ QString ExportCsv(const PreparedReport& report, const QString& pageRange, const 
 {
     const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
     const QString target = ExportTarget(fileName, QStringLiteral("csv"));
-    std::vector<std::vector<TextRow>> rowsByPage;
-    for (int page : pages)
-        rowsByPage.push_back(TextRowsOf(*report.pages[size_t(page)]));
-    const std::vector<double> edges = ColumnEdges(rowsByPage, options.columnToleranceMm);
+    // Two passes: the columns come from every page, then the pages are written one by one. The
+    // rows point into their page, so each pass holds the page while it reads its rows.
+    std::vector<double> lefts;
+    for (int page : pages) {
+        const PageRef held = report.pages[size_t(page)];
+        for (const TextRow& row : TextRowsOf(*held))
+            for (const PreparedMemo* memo : row.memos)
+                lefts.push_back(memo->rect.left());
+    }
+    const std::vector<double> edges = ColumnEdges(std::move(lefts), options.columnToleranceMm);
 
-    QString csv;
-    for (const auto& rows : rowsByPage) {
-        for (const TextRow& row : rows) {
+    ExportStream out(target);
+    if (options.byteOrderMark)
+        out.Write(QByteArray("\xEF\xBB\xBF"));
+    for (int page : pages) {
+        const PageRef held = report.pages[size_t(page)];
+        QString csv;
+        for (const TextRow& row : TextRowsOf(*held)) {
             // A memo of several lines spreads over as many records, line by line, as on paper.
             std::vector<std::vector<QString>> records;
             for (const PreparedMemo* memo : row.memos) {
@@ -111,9 +116,9 @@ QString ExportCsv(const PreparedReport& report, const QString& pageRange, const 
                 csv += line.join(options.separator) + options.lineEnd;
             }
         }
+        out.Write(csv);
     }
-    QByteArray data = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    WriteExportFile(target, data + csv.toUtf8());
+    out.Commit();
     return target;
 }
 

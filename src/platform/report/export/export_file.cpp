@@ -88,4 +88,32 @@ void StagedFile::Commit()
     committed_ = true;
 }
 
+ExportStream::ExportStream(const QString& target) : staged_(target), file_(staged_.Path())
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Fail();
+}
+
+void ExportStream::Write(const QByteArray& data)
+{
+    if (file_.write(data) != data.size())
+        Fail();
+}
+
+void ExportStream::Commit()
+{
+    if (!file_.flush())
+        Fail();
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        Fail();
+    staged_.Commit();
+}
+
+void ExportStream::Fail()
+{
+    throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2")
+                          .arg(QDir::toNativeSeparators(staged_.Target()), file_.errorString()));
+}
+
 } // namespace kx::report

@@ -2,6 +2,7 @@
 // Writing export files so that a failed export never leaves a half-written file behind: the
 // content goes to a temporary file beside the target, which replaces the target at the end.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -32,6 +33,22 @@ private:
     QString target_;
     QString path_;
     bool committed_ = false;
+};
+
+// An export written piece by piece as its pages are read, into a staged file that Commit() puts
+// in place; the document is never whole in memory. Write and Commit raise ExportError.
+class ExportStream {
+public:
+    explicit ExportStream(const QString& target);
+    void Write(const QByteArray& data);
+    void Write(const QString& text) { Write(text.toUtf8()); }
+    void Commit();
+
+private:
+    void Fail();
+
+    StagedFile staged_;
+    QFile file_;
 };
 
 } // namespace kx::report

@@ -179,27 +179,34 @@ QString PageHtml(const PreparedPage& page, int number, const QString& pageName,
 QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages,
                    const HtmlExportOptions& options)
 {
+    QString html;
+    WriteReportHtml(report, pages, options, [&html](const QString& piece) { html += piece; });
+    return html;
+}
+
+void WriteReportHtml(const PreparedReport& report, const std::vector<int>& pages,
+                     const HtmlExportOptions& options, const std::function<void(const QString&)>& write)
+{
     QMap<QString, QString> pageNames;
     const QString pageRules = PageRules(report, pages, pageNames);
     // lang makes browsers pick Traditional Chinese glyph forms for the fallback families.
-    QString html =
-        QStringLiteral(
-            "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta "
-            "charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-            "body{background:#808080;margin:0;padding:8px}\n"
-            ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
-            ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
-            ".m{display:flex;flex-direction:column;overflow:hidden;padding:%2 %3;line-height:1.2}\n"
-            "%4"
-            "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}"
-            ".page:last-child{break-after:auto}}\n"
-            "</style>\n</head>\n<body>\n")
-            .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm),
-                 Mm(kMemoGapXMm), pageRules);
+    write(QStringLiteral(
+              "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta "
+              "charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+              "body{background:#808080;margin:0;padding:8px}\n"
+              ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
+              ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
+              ".m{display:flex;flex-direction:column;overflow:hidden;padding:%2 %3;line-height:1.2}\n"
+              "%4"
+              "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}"
+              ".page:last-child{break-after:auto}}\n"
+              "</style>\n</head>\n<body>\n")
+              .arg((options.title.isEmpty() ? report.name : options.title).toHtmlEscaped(), Mm(kMemoGapYMm),
+                   Mm(kMemoGapXMm), pageRules));
     for (int page : pages)
-        html += PageHtml(*report.pages[size_t(page)], page + 1,
-                         pageNames.value(PaperSizeCss(report.pages.Paper(size_t(page)).paperSize)), options);
-    return html + QStringLiteral("</body>\n</html>\n");
+        write(PageHtml(*report.pages[size_t(page)], page + 1,
+                       pageNames.value(PaperSizeCss(report.pages.Paper(size_t(page)).paperSize)), options));
+    write(QStringLiteral("</body>\n</html>\n"));
 }
 
 QString ExportHtml(const PreparedReport& report, const QString& pageRange, const QString& fileName,
@@ -207,7 +214,9 @@ QString ExportHtml(const PreparedReport& report, const QString& pageRange, const
 {
     const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
     const QString target = ExportTarget(fileName, QStringLiteral("html"));
-    WriteExportFile(target, ReportHtml(report, pages, options).toUtf8());
+    ExportStream out(target);
+    WriteReportHtml(report, pages, options, [&out](const QString& piece) { out.Write(piece); });
+    out.Commit();
     return target;
 }
 

@@ -5,12 +5,19 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace kx::report {
 
 struct HtmlExportOptions {
     bool pictures = true;
     QString title; // empty: the report's name
 };
+
+// Hands the document to write piece by piece, a page at a time.
+void WriteReportHtml(const PreparedReport& report, const std::vector<int>& pages,
+                     const HtmlExportOptions& options, const std::function<void(const QString&)>& write);
 
 // The document as text.
 QString ReportHtml(const PreparedReport& report, const std::vector<int>& pages,

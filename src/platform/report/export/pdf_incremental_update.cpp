@@ -119,8 +119,9 @@ std::vector<PdfToUnicodeMap> ReadToUnicodeMaps(const QString& path)
             if (!map.isStream() || !seen.insert(map.getObjGen()).second)
                 continue;
             const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-            maps.push_back({map.getObjectID(), map.getGeneration(),
-                            QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()))});
+            maps.push_back(
+                {map.getObjectID(), map.getGeneration(),
+                 QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()))});
         }
     } catch (const std::exception& error) {
         Fail(QString::fromLocal8Bit(error.what()));
@@ -156,9 +157,9 @@ void AppendPdfStreams(const QString& path, const std::vector<PdfStreamUpdate>& u
     for (const PdfStreamUpdate& update : updates) {
         const QByteArray data = Deflate(update.data);
         written[update.object] = {at + out.size(), update.generation};
-        out += QByteArray::number(update.object) + ' ' + QByteArray::number(update.generation) + " obj\n<< /Length "
-            + QByteArray::number(data.size()) + " /Filter /FlateDecode >>\nstream\n" + data
-            + "\nendstream\nendobj\n";
+        out += QByteArray::number(update.object) + ' ' + QByteArray::number(update.generation)
+            + " obj\n<< /Length " + QByteArray::number(data.size()) + " /Filter /FlateDecode >>\nstream\n"
+            + data + "\nendstream\nendobj\n";
         size = std::max(size, update.object + 1);
     }
     const qint64 xref = at + out.size();
@@ -175,8 +176,8 @@ void AppendPdfStreams(const QString& path, const std::vector<PdfStreamUpdate>& u
             out += QByteArray::number(run->second.first).rightJustified(10, '0') + ' '
                 + QByteArray::number(run->second.second).rightJustified(5, '0') + " n \n";
     }
-    out += "trailer\n<< /Size " + QByteArray::number(size) + ' ' + trailer + "/Prev " + QByteArray::number(previous)
-        + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + QByteArray::number(size) + ' ' + trailer + "/Prev "
+        + QByteArray::number(previous) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     if (file.write(out) != out.size() || !file.flush())
         throw ExportError(QStringLiteral(u"無法寫入檔案 %1: %2").arg(path, file.errorString()));
 }

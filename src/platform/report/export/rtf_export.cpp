@@ -1,10 +1,13 @@
 #include "platform/report/export/rtf_export.h"
 
+#include "platform/report/export/export_error.h"
 #include "platform/report/export/export_file.h"
 #include "platform/report/export/page_range.h"
 #include "platform/report/export/rtf_text.h"
 #include "platform/report/export/text_rows.h"
 #include "platform/report/render/page_renderer.h"
+
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -278,20 +281,29 @@ QByteArray FlowingPage(const PreparedPage& page, const RtfExportOptions& options
 
 } // namespace
 
-QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages,
-                     const RtfExportOptions& options)
+void WriteReportRtf(const PreparedReport& report, const std::vector<int>& pages,
+                    const RtfExportOptions& options, ExportStream& out)
 {
+    // The font and colour tables come first in the file but are known only after the last page:
+    // the pages wait in a private temporary file, not in memory.
+    QTemporaryFile body;
+    const auto failed = [&body] {
+        return ExportError(QStringLiteral(u"無法寫入暫存檔 %1: %2").arg(body.fileName(), body.errorString()));
+    };
+    if (!body.open())
+        throw failed();
     RtfTables tables;
     tables.Color(Qt::black);
-    QByteArray body;
     int shapeId = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         const PageRef held = report.pages[size_t(pages[i])];
         const PreparedPage& page = *held;
-        body += SectionStart(page, i == 0);
-        body += options.encoding == RtfEncoding::PositionalAccuracy
-            ? PositionalPage(page, shapeId, tables)
-            : FlowingPage(page, options, shapeId, tables);
+        const QByteArray piece = SectionStart(page, i == 0)
+            + (options.encoding == RtfEncoding::PositionalAccuracy
+                   ? PositionalPage(page, shapeId, tables)
+                   : FlowingPage(page, options, shapeId, tables));
+        if (body.write(piece) != piece.size())
+            throw failed();
     }
     const PreparedPage& first = report.pages.Paper(size_t(pages.front()));
     QByteArray document = "{\\rtf1\\ansi\\ansicpg950\\deff0\\uc1\n" + tables.FontTable() + '\n'
@@ -302,7 +314,16 @@ QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages
         + N(Twips(first.paperSize.height())) + "\\margl" + N(Twips(first.leftMargin)) + "\\margr"
         + N(Twips(first.rightMargin)) + "\\margt" + N(Twips(first.topMargin)) + "\\margb"
         + N(Twips(first.bottomMargin)) + (first.landscape ? "\\landscape" : "") + "\\viewkind1\n";
-    return document + body + "}\n";
+    out.Write(document);
+    if (!body.flush() || !body.seek(0))
+        throw failed();
+    while (!body.atEnd()) {
+        const QByteArray piece = body.read(1024 * 1024);
+        if (piece.isEmpty() && body.error() != QFileDevice::NoError)
+            throw failed();
+        out.Write(piece);
+    }
+    out.Write(QByteArray("}\n"));
 }
 
 QString ExportRtf(const PreparedReport& report, const QString& pageRange, const QString& fileName,
@@ -310,7 +331,9 @@ QString ExportRtf(const PreparedReport& report, const QString& pageRange, const 
 {
     const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
     const QString target = ExportTarget(fileName, QStringLiteral("rtf"));
-    WriteExportFile(target, ReportRtf(report, pages, options));
+    ExportStream out(target);
+    WriteReportRtf(report, pages, options, out);
+    out.Commit();
     return target;
 }
 

@@ -18,9 +18,11 @@ struct RtfExportOptions {
     bool pictures = true; // ease of editing only: positional always shows pictures
 };
 
-// The document's bytes for the given 0-based pages.
-QByteArray ReportRtf(const PreparedReport& report, const std::vector<int>& pages,
-                     const RtfExportOptions& options = {});
+class ExportStream;
+
+// Writes the document of the given 0-based pages to out, a page at a time.
+void WriteReportRtf(const PreparedReport& report, const std::vector<int>& pages,
+                    const RtfExportOptions& options, ExportStream& out);
 
 // Writes the pages of `pageRange` ("" = all) to `fileName` (".rtf" added when it has no suffix)
 // and returns the written file name. Raises ExportError.

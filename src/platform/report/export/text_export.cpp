@@ -62,15 +62,16 @@ QString ExportText(const PreparedReport& report, const QString& pageRange, const
 {
     const std::vector<int> pages = PagesToExport(pageRange, int(report.pages.size()));
     const QString target = ExportTarget(fileName, QStringLiteral("txt"));
-    QString text;
+    ExportStream out(target);
+    if (options.byteOrderMark)
+        out.Write(QByteArray("\xEF\xBB\xBF"));
     for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0 && options.pageBreaks)
-            text += QLatin1Char('\f');
+        QString text = i > 0 && options.pageBreaks ? QStringLiteral("\f") : QString();
         for (const QString& line : PageTextLines(*report.pages[size_t(pages[i])], options))
             text += line + options.lineEnd;
+        out.Write(text);
     }
-    QByteArray data = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    WriteExportFile(target, data + text.toUtf8());
+    out.Commit();
     return target;
 }
 
