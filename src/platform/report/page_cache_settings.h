@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
+
 namespace kx::report {
 
 // About 1,500 plain pages; beyond that the cache file costs a tenth more time but keeps a 50,000-page
@@ -15,6 +17,9 @@ struct PageCacheSettings {
     qint64 budgetBytes = kDefaultPageCacheMB * 1024 * 1024; // decoded pages kept in memory
     QString folder; // empty: the user's temporary folder
     qint64 maxFileBytes = -1; // largest cache file; -1 no limit of our own
+    // Pages read back from the file that stay decoded, most recent first: the preview's pages on
+    // screen and those a search or export just passed.
+    std::size_t decodedPages = 48;
 };
 
 PageCacheSettings CurrentPageCacheSettings();

@@ -16,8 +16,6 @@ namespace kx::report {
 
 namespace {
 
-constexpr std::size_t kDecodedPages = 48;
-
 // Cache files still open when the program ends are removed then.
 std::mutex liveMutex;
 QSet<QString>& LiveFiles()
@@ -168,7 +166,7 @@ struct PageStore::Impl {
             return decoded.front().second;
         }
         auto page = Read(index);
-        if (decoded.size() >= kDecodedPages)
+        while (!decoded.empty() && decoded.size() >= settings.decodedPages)
             decoded.pop_back();
         decoded.insert(decoded.begin(), {index, page});
         return page;

@@ -9,6 +9,7 @@
 #include "platform/report/export/pdf_export.h"
 #include "platform/report/export/rtf_export.h"
 #include "platform/report/export/text_export.h"
+#include "platform/report/export/xlsx_export.h"
 #include "platform/report/page_codec.h"
 #include "platform/report/preview/text_search.h"
 #include "report_engine_fixture.h"
@@ -82,7 +83,7 @@ struct GroupedOrders {
 };
 
 struct Outputs {
-    QByteArray csv, text, rtf, html, pdfText;
+    QByteArray csv, text, rtf, html, xlsxSheet, pdfText;
     std::vector<MemoPosition> found;
 };
 
@@ -93,6 +94,10 @@ Outputs OutputsOf(const PreparedReport& report, const QTemporaryDir& dir, const 
     out.text = ReadAll(ExportText(report, QString(), dir.filePath(tag + QStringLiteral(".txt"))));
     out.rtf = ReadAll(ExportRtf(report, QString(), dir.filePath(tag + QStringLiteral(".rtf"))));
     out.html = ReadAll(ExportHtml(report, QString(), dir.filePath(tag + QStringLiteral(".html"))));
+    const QString xlsx = ExportXlsx(report, QString(), dir.filePath(tag + QStringLiteral(".xlsx")));
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        out.xlsxSheet += RunTool(QStringLiteral("unzip"),
+                                 {QStringLiteral("-p"), xlsx, QString::fromLatin1(part)});
     const QString pdf = ExportPdf(report, QString(), dir.filePath(tag + QStringLiteral(".pdf")));
     out.pdfText = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (MemoPosition at = FindMemoText(report, QStringLiteral(u"小計"), Qt::CaseSensitive, {}); at.IsValid();
@@ -116,8 +121,11 @@ private slots:
 
         PreparedReport cached;
         {
-            // Room for about two pages: the rest go to the file, in both passes.
-            CacheSettingsScope scope(Budget(ApproxPageBytes(inMemory.pages[0]) * 2 + 1));
+            // Room for about two pages: the rest go to the file, in both passes. One page read
+            // back stays decoded, so no export may keep pointing into a page it no longer holds.
+            PageCacheSettings settings = Budget(ApproxPageBytes(inMemory.pages[0]) * 2 + 1);
+            settings.decodedPages = 1;
+            CacheSettingsScope scope(settings);
             cached = orders.Prepare();
         }
         QVERIFY(inMemory.pages.size() > 8);
@@ -138,6 +146,8 @@ private slots:
         QCOMPARE(b.text, a.text);
         QCOMPARE(b.rtf, a.rtf);
         QCOMPARE(b.html, a.html);
+        QCOMPARE(b.xlsxSheet, a.xlsxSheet);
+        QVERIFY(a.xlsxSheet.contains("<sheetData>"));
         QVERIFY(a.rtf.contains("\\sect") && a.html.contains("class=\"page\""));
         QCOMPARE(b.pdfText, a.pdfText);
         QVERIFY(!a.found.empty());

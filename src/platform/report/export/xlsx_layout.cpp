@@ -128,12 +128,13 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
     // Everything moved into one sheet coordinate system: x from the left margin, y from the
     // first page's top margin with each page's printable height stacked below.
     std::vector<Placed> placed;
+    std::vector<PageRef> held;
     std::vector<double> xs{0}, ys, pageTops;
     double pageTop = 0, right = 0, lastPageBottom = 0;
     TextMeasure measure;
     for (int index : pages) {
-        const PageRef held = report.pages[size_t(index)];
-        const PreparedPage& page = *held;
+        held.push_back(report.pages[size_t(index)]);
+        const PreparedPage& page = *held.back();
         const double height = std::max(1.0, page.paperSize.height() - page.topMargin - page.bottomMargin);
         pageTops.push_back(pageTop);
         ys.push_back(pageTop);
@@ -185,6 +186,7 @@ XlsxLayout LayoutSheet(const PreparedReport& report, const std::vector<int>& pag
     const std::vector<double> columns = Cut(xs, options.minColumnMm, 1e9);
     const std::vector<double> rows = Cut(ys, options.minRowMm, options.maxRowMm);
     XlsxLayout layout;
+    layout.pages = std::move(held);
     for (size_t i = 0; i + 1 < columns.size(); ++i)
         layout.columnWidthsMm.push_back(columns[i + 1] - columns[i]);
     for (size_t i = 0; i + 1 < rows.size(); ++i)

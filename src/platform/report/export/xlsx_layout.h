@@ -37,6 +37,9 @@ struct XlsxCellBorders {
 };
 
 struct XlsxLayout {
+    // The pages the cells and pictures point into, held for as long as the layout: the page
+    // store may otherwise drop a page read back from its cache file.
+    std::vector<PageRef> pages;
     std::vector<double> columnWidthsMm;
     std::vector<double> rowHeightsMm;
     std::vector<int> pageFirstRows; // the first row of each exported page
