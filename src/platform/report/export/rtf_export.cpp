@@ -319,7 +319,7 @@ void WriteReportRtf(const PreparedReport& report, const std::vector<int>& pages,
         throw failed();
     while (!body.atEnd()) {
         const QByteArray piece = body.read(1024 * 1024);
-        if (piece.isEmpty() && body.error() != QFileDevice::NoError)
+        if (piece.isEmpty())
             throw failed();
         out.Write(piece);
     }
