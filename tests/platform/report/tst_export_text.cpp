@@ -59,7 +59,8 @@ class TextExportTest : public QObject {
 private slots:
     void rows_follow_the_page()
     {
-        const std::vector<TextRow> rows = TextRowsOf(TablePage());
+        const PreparedPage page = TablePage(); // the rows point into it
+        const std::vector<TextRow> rows = TextRowsOf(page);
         QCOMPARE(rows.size(), size_t(3));
         for (const TextRow& row : rows) {
             QCOMPARE(row.memos.size(), size_t(3)); // the blank memo is left out

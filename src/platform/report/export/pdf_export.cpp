@@ -107,9 +107,11 @@ void EncryptPdf(const QString& written, const QString& finished, const QString& 
                 const QString& ownerPassword)
 {
     try {
+        const QByteArray source = QFile::encodeName(written), target = QFile::encodeName(finished);
         QPDF document;
-        document.processFile(QFile::encodeName(written).constData());
-        QPDFWriter writer(document, QFile::encodeName(finished).constData());
+        document.processFile(source.constData());
+        // The writer keeps the name's pointer (for the document's ID), so the name outlives it.
+        QPDFWriter writer(document, target.constData());
         writer.setCompressStreams(true);
         const QByteArray user = userPassword.toUtf8();
         const QByteArray owner = ownerPassword.isEmpty() ? RandomOwnerPassword() : ownerPassword.toUtf8();

@@ -11,7 +11,9 @@ namespace kx {
 class DataControl {
 public:
     explicit DataControl(QWidget* control) : link_(new FieldLink(control)) { }
-    virtual ~DataControl() = default;
+    // The control's own part is gone by now; the focus change of the widget's destruction must
+    // not reach it.
+    virtual ~DataControl() { link_->Detach(); }
     DataControl(const DataControl&) = delete;
     DataControl& operator=(const DataControl&) = delete;
 

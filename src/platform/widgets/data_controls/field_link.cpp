@@ -116,6 +116,13 @@ void FieldLink::UpdateRecord()
     Load();
 }
 
+void FieldLink::Detach()
+{
+    control_->removeEventFilter(this);
+    OnLoad = nullptr;
+    OnSave = nullptr;
+}
+
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == control_) {

@@ -42,6 +42,8 @@ public:
     void Reset();
     // Writes pending input into the field. Errors reach the caller; the input stays pending.
     void UpdateRecord();
+    // Stops calling the control: for its destructor.
+    void Detach();
 
     // Set by the control: show the field (null when inactive); write the input into the field.
     std::function<void(Field*)> OnLoad;
