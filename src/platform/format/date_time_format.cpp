@@ -66,18 +66,25 @@ QString Name(const QStringList& names, int index)
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
-void Append(QString& out, QStringView f, const QDateTime& value, const FormatSettings& s, int depth);
+void Append(QString& out, QStringView f, const QDateTime& value, const FormatSettings& s, int depth,
+            int& expansions);
 
 // The formats behind c, ddddd, t... are themselves patterns; a pattern that names itself
-// would never end, so nesting stops after a few levels.
+// would never end, so nesting stops after a few levels, and a pattern of many c's whose formats
+// are many c's again would grow by powers, so one text expands a limited number of them.
+constexpr int kMaxExpansions = 64;
+
 void AppendNested(QString& out, const QString& pattern, const QDateTime& value, const FormatSettings& s,
-                  int depth)
+                  int depth, int& expansions)
 {
-    if (depth < 3)
-        Append(out, pattern, value, s, depth + 1);
+    if (depth < 3 && expansions > 0) {
+        --expansions;
+        Append(out, pattern, value, s, depth + 1, expansions);
+    }
 }
 
-void Append(QString& out, QStringView f, const QDateTime& value, const FormatSettings& s, int depth)
+void Append(QString& out, QStringView f, const QDateTime& value, const FormatSettings& s, int depth,
+            int& expansions)
 {
     const QDate date = value.date();
     const QTime time = value.time();
@@ -134,7 +141,7 @@ void Append(QString& out, QStringView f, const QDateTime& value, const FormatSet
             else if (n <= 4)
                 out += Name(n == 3 ? s.shortDayNames : s.longDayNames, date.dayOfWeek() % 7);
             else
-                AppendNested(out, n == 5 ? s.shortDateFormat : s.longDateFormat, value, s, depth);
+                AppendNested(out, n == 5 ? s.shortDateFormat : s.longDateFormat, value, s, depth, expansions);
             break;
         case u'h': {
             int hour = time.hour();
@@ -156,13 +163,13 @@ void Append(QString& out, QStringView f, const QDateTime& value, const FormatSet
             out += n >= 3 ? Padded(time.msec(), 3) : QString::number(time.msec());
             break;
         case u't':
-            AppendNested(out, n == 1 ? s.shortTimeFormat : s.longTimeFormat, value, s, depth);
+            AppendNested(out, n == 1 ? s.shortTimeFormat : s.longTimeFormat, value, s, depth, expansions);
             break;
         case u'c':
-            AppendNested(out, s.shortDateFormat, value, s, depth);
+            AppendNested(out, s.shortDateFormat, value, s, depth, expansions);
             if (time != QTime(0, 0)) {
                 out += u' ';
-                AppendNested(out, s.longTimeFormat, value, s, depth);
+                AppendNested(out, s.longTimeFormat, value, s, depth, expansions);
             }
             break;
         default:
@@ -180,7 +187,8 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value, const For
     if (!value.isValid())
         return {};
     QString out;
-    Append(out, pattern.isEmpty() ? QStringLiteral("c") : pattern, value, settings, 0);
+    int expansions = kMaxExpansions;
+    Append(out, pattern.isEmpty() ? QStringLiteral("c") : pattern, value, settings, 0, expansions);
     return out;
 }
 

@@ -191,6 +191,12 @@ void TestDateTimeFormat::settings()
     QCOMPARE(FormatDateTime(QStringLiteral("c"), QDate(2024, 3, 5), s), QStringLiteral("113-03-05"));
     s.shortDateFormat = QStringLiteral("ddddd"); // names itself: must still end
     QCOMPARE(FormatDateTime(QStringLiteral("c"), QDate(2024, 3, 5), s), QString());
+    // Many c's whose formats are many c's again: grows by powers without a limit on expansions
+    // (90 c's three levels deep would be 180^3 expansions; the fuzzer found it as a hang).
+    s.shortDateFormat = QString(90, u'c');
+    s.longTimeFormat = QString(90, u'c');
+    const QString many = FormatDateTime(s.shortDateFormat, QDateTime(QDate(2024, 3, 5), QTime(23, 59)), s);
+    QVERIFY2(many.size() < 1000, qPrintable(QString::number(many.size())));
 
     const FormatSettings zh = FormatSettings::TraditionalChinese();
     QCOMPARE(FormatDateTime(QStringLiteral("mmmm dddd"), Sample, zh), QStringLiteral("三月 星期二"));
