@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -373,9 +374,12 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 QVERIFY(dialog);
                 auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
-                QVERIFY(edit);
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(edit && buttons);
                 test::TypeInto(edit, target);
-                QTest::keyClick(edit, Qt::Key_Return);
+                // The Save button, not Return: a slow run may have the name completer's list open,
+                // which takes the key.
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
             });
             QCOMPARE(*Export(f, 1, u"CSV"_s), QString());
         });

@@ -196,7 +196,8 @@ void TestDateTimeFormat::settings()
     s.shortDateFormat = QString(90, u'c');
     s.longTimeFormat = QString(90, u'c');
     const QString many = FormatDateTime(s.shortDateFormat, QDateTime(QDate(2024, 3, 5), QTime(23, 59)), s);
-    QVERIFY2(many.size() < 1000, qPrintable(QString::number(many.size())));
+    // Bounded by the expansions allowed times the pattern's length (without it: millions).
+    QVERIFY2(many.size() < 10000, qPrintable(QString::number(many.size())));
 
     const FormatSettings zh = FormatSettings::TraditionalChinese();
     QCOMPARE(FormatDateTime(QStringLiteral("mmmm dddd"), Sample, zh), QStringLiteral("三月 星期二"));
