@@ -5,6 +5,11 @@
 # passed through.
 function(kx_add_tests)
   cmake_parse_arguments(ARG "" "" "TESTS;LIBS" ${ARGN})
+  # A sanitizer build runs several times slower (./test asan).
+  set(_timeout 300)
+  if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+    set(_timeout 1500)
+  endif()
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   foreach(_src IN LISTS ARG_TESTS)
@@ -15,6 +20,6 @@ function(kx_add_tests)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_OPEN_EXPORTS=0;KX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_SQLITE_EXT=$<TARGET_FILE:kx_sqlite_ext>"
-      TIMEOUT 300)
+      TIMEOUT ${_timeout})
   endforeach()
 endfunction()

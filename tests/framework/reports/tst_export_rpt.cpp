@@ -85,6 +85,15 @@ QString OfficeText(const QString& path)
     return QFileInfo::exists(pdf) ? Run(u"pdftotext"_s, {pdf, u"-"_s}) : QString();
 }
 
+// Answers the next dialog of type D. The preview is modal too, so in a slow run the first modal
+// widget seen may still be the preview while the dialog is being built.
+template <typename D>
+void WhenDialogShown(std::function<void(D*)> action)
+{
+    test::WhenModalShownMatching([](QWidget* w) { return qobject_cast<D*>(w) != nullptr; },
+                                 [action = std::move(action)](QWidget* w) { action(qobject_cast<D*>(w)); });
+}
+
 // Answers the next Excel dialog: standard (class 2) or data mode, with act for more clicks.
 void WhenExcelDialog(bool standard, const std::function<void(TExportExcelDlg_f*)>& act = {})
 {
@@ -255,18 +264,15 @@ private slots:
         auto rpt = test::MakeListReport(names_);
         QStringList files;
         WithPreview(*rpt, [&](TFRPreview_f* f) {
-            test::WhenModalShown([](QWidget* w) {
-                auto* d = qobject_cast<TExportRTFDlg_f*>(w);
-                QVERIFY(d);
+            WhenDialogShown<TExportRTFDlg_f>([](TExportRTFDlg_f* d) {
                 QTest::mouseClick(d->ckPositionalAccuracy, Qt::LeftButton); // flowing text
                 QTest::mouseClick(d->btOK, Qt::LeftButton);
             });
             f->mGtExportWord->trigger();
             files << opened_.value(0);
             ExportSettings.ExportFileBase = u"Invoice"_s;
-            test::WhenModalShown([](QWidget* w) {
-                QTest::mouseClick(qobject_cast<TExportRTFDlg_f*>(w)->btOK, Qt::LeftButton);
-            });
+            WhenDialogShown<TExportRTFDlg_f>(
+                [](TExportRTFDlg_f* d) { QTest::mouseClick(d->btOK, Qt::LeftButton); });
             files << *Export(f, 2, u"Word"_s, 2, 2);
         });
         QCOMPARE(files, (QStringList{tmp_.filePath(u"FRWord1.rtf"_s), tmp_.filePath(u"Invoice.rtf"_s)}));
@@ -347,16 +353,14 @@ private slots:
     {
         auto rpt = test::MakeListReport(names_);
         WithPreview(*rpt, [&](TFRPreview_f* f) {
-            test::WhenModalShown([](QWidget* w) {
-                QTest::mouseClick(qobject_cast<TExportExcelDlg_f*>(w)->btCancel, Qt::LeftButton);
-            });
+            WhenDialogShown<TExportExcelDlg_f>(
+                [](TExportExcelDlg_f* d) { QTest::mouseClick(d->btCancel, Qt::LeftButton); });
             QVERIFY(!Export(f, 2, u"Excel"_s));
-            test::WhenModalShown([](QWidget* w) {
-                QTest::mouseClick(qobject_cast<TExportRTFDlg_f*>(w)->btCancel, Qt::LeftButton);
-            });
+            WhenDialogShown<TExportRTFDlg_f>(
+                [](TExportRTFDlg_f* d) { QTest::mouseClick(d->btCancel, Qt::LeftButton); });
             QVERIFY(!Export(f, 2, u"Word"_s));
             // The engine's own save dialog, cancelled.
-            test::WhenModalShown([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+            WhenDialogShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
             QVERIFY(!Export(f, 1, u"CSV"_s));
         });
         QVERIFY(ExportLog.isEmpty());
@@ -370,15 +374,13 @@ private slots:
         auto rpt = test::MakeListReport(names_);
         const QString target = tmp_.filePath(u"list.csv"_s);
         WithPreview(*rpt, [&](TFRPreview_f* f) {
-            test::WhenModalShown([&target](QWidget* w) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                QVERIFY(dialog);
+            WhenDialogShown<QFileDialog>([&target](QFileDialog* dialog) {
                 auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 QVERIFY(edit && buttons);
-                test::TypeInto(edit, target);
-                // The Save button, not Return: a slow run may have the name completer's list open,
-                // which takes the key.
+                // Pasted rather than typed: typing opens the name completer's list once the folder
+                // is read, and that list takes the next key or click (in a slow run, the Save).
+                edit->setText(target);
                 QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
             });
             QCOMPARE(*Export(f, 1, u"CSV"_s), QString());
