@@ -13,22 +13,9 @@ void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
     WhenModalShownMatching([](QWidget*) { return true; }, std::move(action), timeoutMs);
 }
 
-namespace {
-
-// Sanitizer builds run several times slower: KX_TEST_TIME_SCALE stretches the waits for dialogs.
-int Scaled(int ms)
-{
-    bool ok = false;
-    const int scale = qEnvironmentVariableIntValue("KX_TEST_TIME_SCALE", &ok);
-    return ok && scale > 1 ? ms * scale : ms;
-}
-
-} // namespace
-
 void WhenModalShownMatching(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> action,
                             int timeoutMs)
 {
-    timeoutMs = Scaled(timeoutMs);
     auto timer = new QTimer(qApp);
     timer->setObjectName(QStringLiteral("kxModalDriver"));
     auto clock = std::make_shared<QElapsedTimer>();
